@@ -135,8 +135,13 @@ void frmEditCharge::createControls()
     // Choices made from code run the same handling explicitly (SelectEntry blocks signals).
     connect(CBChargeTypes, &QComboBox::currentIndexChanged, this, [this] { ChargeTypeChosen(); });
     connect(CBFacilities, &QComboBox::currentIndexChanged, this, [this] { FacilityChosen(); });
-    connect(CBDoctors, &QComboBox::currentIndexChanged, this, [this] { DoctorChosen(); });
-    connect(CBEMCodes, &QComboBox::currentIndexChanged, this, [this] { EMCodeChosen(); });
+    connect(CBDoctors, &QComboBox::currentIndexChanged, this, [this] {
+        CurrentChargeDoctorCode.KeepShown(*CBDoctors);
+        DoctorChosen();
+    });
+    connect(CBEMCodes, &QComboBox::currentIndexChanged, this, [this] { CurrentChargeEMCode.KeepShown(*CBEMCodes); });
+    connect(CBRefDoctors, &QComboBox::currentIndexChanged, this,
+            [this] { CurrentChargeReferDoctorCode.KeepShown(*CBRefDoctors); });
     connect(Command5, &QToolButton::clicked, this, [this] { PickPatient(); });
     connect(Command1, &QPushButton::clicked, this,
             [this] { AddCodes("frmPickDiagnosis", *rsChargeDiagnosis, "DiagnosisCode", *ListView1); });
@@ -169,15 +174,6 @@ void frmEditCharge::SelectEntry(QComboBox& list, int index)
     list.setCurrentIndex(index);
 }
 
-qint16 frmEditCharge::ChosenRefDoctorCode()
-{
-    const int entry = CBRefDoctors->currentIndex();
-    if (entry <= 0)
-        return 0;
-    rsDoctors->SetAbsolutePosition(entry);
-    return qint16(codeOf(*rsDoctors, "DoctorCode"));
-}
-
 void frmEditCharge::Save()
 {
     if (closeOnActivate_)
@@ -196,7 +192,7 @@ void frmEditCharge::Save()
     const QString procedures = CodeListText(*rsChargeProcedures, "ProcedureCode");
     const auto emCode = qint32(CBEMCodes->currentData().toLongLong());
     const auto doctorCode = qint16(codeOf(*rsDoctorChoices, "DoctorCode"));
-    const qint16 referDoctorCode = ChosenRefDoctorCode();
+    const auto referDoctorCode = qint16(CBRefDoctors->currentData().toLongLong());
     const auto facilityCode = qint16(codeOf(*rsFacilities, "FacilityCode"));
     const auto status = qint16(CBStatus->currentIndex());
 

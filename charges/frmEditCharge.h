@@ -1,5 +1,6 @@
 #pragma once
 #include "DatePicker.h"
+#include "KeptChoice.h"
 #include "ListView.h"
 #include "Recordset.h"
 #include "StoredState.h"
@@ -53,16 +54,16 @@ private:
     bool ChargeTypeChosen();
     void FacilityChosen();
     void DoctorChosen();
-    void EMCodeChosen();
     void PickPatient();
+    // A new inpatient charge is referred by its patient's attending doctor, any other charge
+    // by the doctor the clerk picked for it (or stored with it), else by none.
+    void ShowReferDoctor();
+    // The patient's attending doctor; 0 for a patient not admitted.
+    static qint16 AttendingDoctorOf(const Recordset& patient);
     // Selects an entry from code, without the choice handling (the caller runs it).
     static void SelectEntry(QComboBox& list, int index);
     // The entry of the first row whose codeField holds the code; entry 0 when none does.
     static int EntryOf(Recordset& rows, const QString& codeField, const QVariant& code);
-    // The referring list starts with "(none)" (code 0); a doctor no longer listed shows the
-    // first doctor.
-    int RefDoctorEntryOf(const QVariant& code);
-    qint16 ChosenRefDoctorCode();
 
     // The diagnosis and procedure sub-lists.
     bool OpenCodeLists(qint16 patientId, const QDate& chargeDate, const QTime& chargeTime);
@@ -98,9 +99,14 @@ private:
     bool newCharge_ = true;
     // A stored charge as read before it was shown, for UpdateCharge.
     StoredState loadedCharge_;
-    // The E&M code the E&M list preselects whenever it holds it: the one the clerk picked last,
-    // else the stored charge's; none for a new charge until one is picked.
-    qint32 CurrentChargeEMCode = 0;
+    // What the E&M, doctor and referring lists show whenever they hold it: the clerk's last
+    // pick, else the stored charge's; the first entry of a new charge's list until one is
+    // picked (the referring list's first entry is "(none)").
+    KeptChoice CurrentChargeEMCode;
+    KeptChoice CurrentChargeDoctorCode;
+    KeptChoice CurrentChargeReferDoctorCode;
+    // For CBRefDoctors: the attending doctor of a new charge's patient; none when not admitted.
+    KeptChoice attendingDoctor_;
     // The E&M code of the stored charge; its list offers it whatever the facility's type.
     qint32 storedEMCode_ = 0;
 };

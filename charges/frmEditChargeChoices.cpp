@@ -10,8 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include <algorithm>
-
 namespace {
 
 // The attention type that E&M codes are filtered by when a doctor entry has none.
@@ -56,8 +54,7 @@ void frmEditCharge::LoadEMCodes()
     }
     if (CBEMCodes->count() == 0)
         return;
-    // A change of doctor or facility keeps the code meant whenever the new list holds it.
-    CBEMCodes->setCurrentIndex(std::max(CBEMCodes->findData(CurrentChargeEMCode), 0));
+    CurrentChargeEMCode.Show(*CBEMCodes);
 }
 
 bool frmEditCharge::LoadDoctors()
@@ -92,9 +89,9 @@ bool frmEditCharge::LoadDoctors()
         const QSignalBlocker quiet(*CBDoctors);
         CBDoctors->clear();
         for (rsDoctorChoices->MoveFirst(); !rsDoctorChoices->EndOfFile(); rsDoctorChoices->MoveNext())
-            CBDoctors->addItem(rsDoctorChoices->Field("Names").toString());
+            CBDoctors->addItem(rsDoctorChoices->Field("Names").toString(), rsDoctorChoices->Field("DoctorCode"));
     }
-    SelectEntry(*CBDoctors, 0);
+    CurrentChargeDoctorCode.Show(*CBDoctors);
     DoctorChosen();
     return true;
 }
@@ -107,6 +104,7 @@ bool frmEditCharge::ChargeTypeChosen()
     LoadEMCodes();
     LblDoctorCaption->setText(rsChargeTypes->Field("DoctorCaption").toString() + ":");
     CBRefDoctors->setEnabled(chargeType != kInpatientChargeType);
+    ShowReferDoctor();
     return LoadDoctors();
 }
 
@@ -122,11 +120,6 @@ void frmEditCharge::DoctorChosen()
     const auto attentionType = qint16(rsDoctorChoices->Field("AttentionTypeCode").toLongLong());
     Globals().CurrentAttentionTypeCode = attentionType != 0 ? attentionType : kDefaultAttentionType;
     LoadEMCodes();
-}
-
-void frmEditCharge::EMCodeChosen()
-{
-    CurrentChargeEMCode = qint32(CBEMCodes->currentData().toLongLong());
 }
 
 void frmEditCharge::PickPatient()
@@ -148,8 +141,20 @@ void frmEditCharge::PickPatient()
     patient->MoveFirst();
     TxtPatient->setText(patient->Field("Names").toString());
     globals.CurrentPatientId = globals.PickedPatientId;
-    if (globals.PickPatientScope == kInpatientChargeType) {
-        SelectEntry(*CBRefDoctors, RefDoctorEntryOf(patient->Field("InDoctorCode")));
-    }
+    attendingDoctor_.Keep(AttendingDoctorOf(*patient));
+    ShowReferDoctor();
     LoadDoctors();
+}
+
+void frmEditCharge::ShowReferDoctor()
+{
+    if (newCharge_ && Globals().PickPatientScope == kInpatientChargeType)
+        attendingDoctor_.Show(*CBRefDoctors);
+    else
+        CurrentChargeReferDoctorCode.Show(*CBRefDoctors);
+}
+
+qint16 frmEditCharge::AttendingDoctorOf(const Recordset& patient)
+{
+    return patient.Field("InFacilityCode").toLongLong() > 0 ? qint16(patient.Field("InDoctorCode").toLongLong()) : 0;
 }

@@ -29,12 +29,13 @@ bool openLookup(RecordsetPtr& rows, const QString& sql, const QString& emptyMess
     return true;
 }
 
-void fillList(QComboBox& list, Recordset& rows, const QString& shownField)
+// Each entry shows one row's field and carries its code.
+void fillList(QComboBox& list, Recordset& rows, const QString& shownField, const QString& codeField)
 {
     const QSignalBlocker quiet(list);
     list.clear();
     for (rows.MoveFirst(); !rows.EndOfFile(); rows.MoveNext())
-        list.addItem(rows.Field(shownField).toString());
+        list.addItem(rows.Field(shownField).toString(), rows.Field(codeField));
 }
 
 }  // namespace
@@ -47,20 +48,12 @@ int frmEditCharge::EntryOf(Recordset& rows, const QString& codeField, const QVar
     return rows.AbsolutePosition() - 1;
 }
 
-int frmEditCharge::RefDoctorEntryOf(const QVariant& code)
-{
-    if (code.toLongLong() == 0)
-        return 0;
-    return EntryOf(*rsDoctors, "DoctorCode", code) + 1;
-}
-
 void frmEditCharge::Load()
 {
     closeOnActivate_ = true;
     newCharge_ = Globals().CurrentChargeDate == kNewChargeDate;
     if (!OpenLookups() || !FillLookupLists() || !LoadDoctors())
         return;
-    CurrentChargeEMCode = 0;
     if (newCharge_ ? !LoadNewCharge() : !LoadExistingCharge())
         return;
     closeOnActivate_ = false;
@@ -77,16 +70,19 @@ bool frmEditCharge::OpenLookups()
 
 bool frmEditCharge::FillLookupLists()
 {
-    fillList(*CBChargeTypes, *rsChargeTypes, "Description");
+    fillList(*CBChargeTypes, *rsChargeTypes, "Description", "ChargeTypeCode");
     SelectEntry(*CBChargeTypes, 0);
     if (!ChargeTypeChosen())
         return false;
-    fillList(*CBFacilities, *rsFacilities, "Description");
+    fillList(*CBFacilities, *rsFacilities, "Description", "FacilityCode");
     SelectEntry(*CBFacilities, 0);
     FacilityChosen();
-    fillList(*CBRefDoctors, *rsDoctors, "Description");
-    CBRefDoctors->insertItem(0, "(none)");
-    SelectEntry(*CBRefDoctors, 0);
+    fillList(*CBRefDoctors, *rsDoctors, "Description", "DoctorCode");
+    {
+        const QSignalBlocker quiet(*CBRefDoctors);  // no clerk picked the doctor it shifts
+        CBRefDoctors->insertItem(0, "(none)", 0);
+    }
+    ShowReferDoctor();
     return true;
 }
 
@@ -108,6 +104,7 @@ bool frmEditCharge::LoadNewCharge()
         }
         patient->MoveFirst();
         TxtPatient->setText(patient->Field("Names").toString());
+        attendingDoctor_.Keep(AttendingDoctorOf(*patient));
         const QVariant admittedTo = patient->Field("InFacilityCode");
         if (admittedTo.toLongLong() > 0) {
             SelectEntry(*CBChargeTypes, 0);
@@ -116,8 +113,6 @@ bool frmEditCharge::LoadNewCharge()
             SelectEntry(*CBFacilities, EntryOf(*rsFacilities, "FacilityCode", admittedTo));
             FacilityChosen();
             facilityOfAdmission = true;
-            // An inpatient charge is referred by the attending doctor of the admission.
-            SelectEntry(*CBRefDoctors, RefDoctorEntryOf(patient->Field("InDoctorCode")));
         } else {
             // The second charge type bills a patient seen outside an admission; a practice
             // with one charge type keeps its first.
@@ -169,11 +164,11 @@ bool frmEditCharge::LoadExistingCharge()
 
     // The charge type is the stored E&M code's, whatever facility type the E&M list shows
     // now; without it the first charge type stays.
-    CurrentChargeEMCode = qint32(charge->Field("EMCode").toLongLong());
-    storedEMCode_ = CurrentChargeEMCode;
+    storedEMCode_ = qint32(charge->Field("EMCode").toLongLong());
+    CurrentChargeEMCode.Keep(storedEMCode_);
     const QString shownCodes = rsEMCodes->Filter();
     rsEMCodes->SetFilter("");
-    if (rsEMCodes->Find("EMCode=" + QString::number(CurrentChargeEMCode)) && !rsEMCodes->EndOfFile()) {
+    if (rsEMCodes->Find("EMCode=" + QString::number(storedEMCode_)) && !rsEMCodes->EndOfFile()) {
         const QVariant chargeType = rsEMCodes->Field("ChargeTypeCode");
         rsEMCodes->SetFilter(shownCodes);
         SelectEntry(*CBChargeTypes, EntryOf(*rsChargeTypes, "ChargeTypeCode", chargeType));
@@ -188,8 +183,10 @@ bool frmEditCharge::LoadExistingCharge()
     DTDOC->setDate(charge->Field("ChargeRealDate").toDate());
     SelectEntry(*CBFacilities, EntryOf(*rsFacilities, "FacilityCode", charge->Field("FacilityCode")));
     FacilityChosen();
-    SelectEntry(*CBDoctors, EntryOf(*rsDoctorChoices, "DoctorCode", charge->Field("DoctorCode")));
+    CurrentChargeDoctorCode.Keep(charge->Field("DoctorCode").toLongLong());
+    CurrentChargeDoctorCode.Show(*CBDoctors);
     DoctorChosen();
-    SelectEntry(*CBRefDoctors, RefDoctorEntryOf(charge->Field("ReferDoctorCode")));
+    CurrentChargeReferDoctorCode.Keep(charge->Field("ReferDoctorCode").toLongLong());
+    ShowReferDoctor();
     return true;
 }

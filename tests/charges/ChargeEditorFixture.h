@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 #include <QTreeWidgetItem>
 
@@ -88,6 +89,24 @@ protected:
         ASSERT_EQ(found.size(), 1) << text.toStdString();
         view->clearSelection();
         view->setCurrentItem(found.first());
+    }
+
+    // Steps the drop-down list to the entry with the arrow keys, as a clerk does, passing the
+    // entries between.
+    static void pickWithKeys(QDialog& dialog, const char* list, const QString& entry)
+    {
+        auto* combo = dialog.findChild<QComboBox*>(list);
+        const int wanted = combo->findText(entry);
+        ASSERT_GE(wanted, 0) << entry.toStdString();
+        combo->setFocus();
+        while (combo->currentIndex() != wanted)
+            QTest::keyClick(combo, combo->currentIndex() < wanted ? Qt::Key_Down : Qt::Key_Up);
+    }
+
+    static void showActive(QDialog& dialog)
+    {
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
     }
 
     static void click(const QDialog& dialog, const char* button)

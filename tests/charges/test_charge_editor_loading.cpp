@@ -9,24 +9,6 @@
 
 namespace {
 
-// Steps the drop-down list to the entry with the arrow keys, as a clerk does, passing the
-// entries between.
-void pickWithKeys(QDialog& dialog, const char* list, const QString& entry)
-{
-    auto* combo = dialog.findChild<QComboBox*>(list);
-    const int wanted = combo->findText(entry);
-    ASSERT_GE(wanted, 0) << entry.toStdString();
-    combo->setFocus();
-    while (combo->currentIndex() != wanted)
-        QTest::keyClick(combo, combo->currentIndex() < wanted ? Qt::Key_Down : Qt::Key_Up);
-}
-
-void showActive(QDialog& dialog)
-{
-    dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
-}
-
 // Loading with lookups missing: each refusal names the first empty table and the dialog
 // closes when shown, storing nothing.
 class ChargeEditorRefusalTest : public ChargesTest {
@@ -151,7 +133,7 @@ TEST_F(ChargeEditorTest, ChargeTypeChoiceRefiltersCodesAndRenamesTheDoctor)
     EXPECT_EQ(dialog.findChild<QLabel*>("LblDoctorCaption")->text(), "Consultant:");
     EXPECT_TRUE(dialog.findChild<QComboBox*>("CBRefDoctors")->isEnabled());
     EXPECT_EQ(Globals().PickPatientScope, 3);
-    EXPECT_EQ(shown(dialog, "CBDoctors"), "Dr. Avery") << "the doctor entries are loaded again";
+    EXPECT_EQ(shown(dialog, "CBDoctors"), "Dr. Brook") << "the doctor entries are loaded again, the pick kept";
 
     choose(dialog, "CBChargeTypes", "Inpatient Visit");
     EXPECT_EQ(entries(dialog, "CBEMCodes"), QStringList({"Hospital visit (99221)"}));
@@ -203,6 +185,44 @@ TEST_F(ChargeEditorTest, TheEMCodeChosenStaysWhenTheDoctorOrFacilityChangesAndTh
     EXPECT_TRUE(shownMessages.isEmpty()) << shownMessages.join('|').toStdString();
     EXPECT_EQ(rows("SELECT PatientId, FacilityCode, EMCode, DoctorCode FROM PatientCharges"),
               QStringList({"101|1|16|2"}));
+}
+
+TEST_F(ChargeEditorTest, TheDoctorPickedStaysThroughEveryRefillOfTheListThatHoldsIt)
+{
+    startNewCharge(0);
+    frmEditCharge dialog;
+    showActive(dialog);
+    pickWithKeys(dialog, "CBDoctors", "Dr. Brook");
+    pickedPatient = 100;
+    QTest::mouseClick(dialog.findChild<QToolButton*>("Command5"), Qt::LeftButton);
+    EXPECT_EQ(shown(dialog, "CBDoctors"), "Dr. Brook") << "after a patient change";
+    pickWithKeys(dialog, "CBDoctors", "Dr. Cole (Covering Dr. Avery)");
+    pickWithKeys(dialog, "CBChargeTypes", "Consultation");
+    pickedPatient = 101;
+    QTest::mouseClick(dialog.findChild<QToolButton*>("Command5"), Qt::LeftButton);
+    EXPECT_EQ(shown(dialog, "CBDoctors"), "Dr. Cole (Covering Dr. Avery)") << "the covering entry, not his own";
+    QTest::mouseClick(dialog.findChild<QPushButton*>("btnOk"), Qt::LeftButton);
+    EXPECT_TRUE(shownMessages.isEmpty()) << shownMessages.join('|').toStdString();
+    EXPECT_EQ(rows("SELECT PatientId, EMCode, DoctorCode FROM PatientCharges"), QStringList({"101|11|3"}));
+}
+
+TEST_F(ChargeEditorTest, ARefilledListWithoutTheEntryPickedShowsTheSameDoctorElseTheFirst)
+{
+    startNewCharge(0);
+    frmEditCharge dialog;
+    showActive(dialog);
+    pickedPatient = 100;
+    pickWithKeys(dialog, "CBDoctors", "Dr. Cole (Covering Dr. Avery)");
+    run("DELETE FROM DoctorCoveringDoctors");  // by another clerk meanwhile
+    QTest::mouseClick(dialog.findChild<QToolButton*>("Command5"), Qt::LeftButton);
+    EXPECT_EQ(entries(dialog, "CBDoctors"), QStringList({"Dr. Avery", "Dr. Brook", "Dr. Cole"}));
+    EXPECT_EQ(shown(dialog, "CBDoctors"), "Dr. Cole");
+
+    pickWithKeys(dialog, "CBDoctors", "Dr. Brook");
+    run("DELETE FROM Doctors WHERE DoctorCode = 2");
+    pickedPatient = 101;
+    QTest::mouseClick(dialog.findChild<QToolButton*>("Command5"), Qt::LeftButton);
+    EXPECT_EQ(shown(dialog, "CBDoctors"), "Dr. Avery");
 }
 
 TEST_F(ChargeEditorTest, AMissingPatientRefusesTheNewCharge)
@@ -334,7 +354,7 @@ TEST_F(StoredChargeLoadTest, ChoicesNoLongerListedShowTheFirstEntries)
     EXPECT_EQ(shown(dialog, "CBFacilities"), "Sunset Care");
     EXPECT_EQ(shown(dialog, "CBEMCodes"), "Nursing visit (99304)");
     EXPECT_EQ(shown(dialog, "CBDoctors"), "Dr. Avery");
-    EXPECT_EQ(shown(dialog, "CBRefDoctors"), "Dr. Avery");
+    EXPECT_EQ(shown(dialog, "CBRefDoctors"), "(none)") << "no referrer that nobody chose";
 
     run("UPDATE PatientCharges SET FacilityCode = 7");
     frmEditCharge again;

@@ -112,6 +112,38 @@ TEST_F(ChargeEditorSavingTest, AnUnchangedDialogStoresTheReferringDoctorItLoaded
     EXPECT_EQ(rows("SELECT ReferDoctorCode FROM PatientCharges"), QStringList({"2"}));
 }
 
+// New Charge on an admitted patient, Escape, New Charge again (the list still names that
+// patient), outpatient charge type, another patient: the referrer stored is one the clerk
+// picked for this charge, the attending doctor of an inpatient charge's own patient, or none.
+TEST_F(ChargeEditorSavingTest, NoReferringDoctorIsLeftOverFromAnotherPatient)
+{
+    startNewCharge(100);
+    {
+        frmEditCharge escaped;
+        showActive(escaped);
+        EXPECT_EQ(shown(escaped, "CBRefDoctors"), "Dr. Brook");
+        QTest::keyClick(&escaped, Qt::Key_Escape);
+        EXPECT_FALSE(escaped.isVisible());
+    }
+    frmEditCharge dialog;
+    showActive(dialog);
+    pickWithKeys(dialog, "CBChargeTypes", "Outpatient Visit");
+    EXPECT_EQ(shown(dialog, "CBRefDoctors"), "(none)") << "the attending refers inpatient charges only";
+    pickedPatient = 101;
+    QTest::mouseClick(dialog.findChild<QToolButton*>("Command5"), Qt::LeftButton);
+    EXPECT_EQ(shown(dialog, "CBRefDoctors"), "(none)");
+
+    // The clerk's pick refers any other charge, also after a round through the inpatient type.
+    pickWithKeys(dialog, "CBRefDoctors", "Dr. Cole");
+    pickWithKeys(dialog, "CBChargeTypes", "Inpatient Visit");
+    EXPECT_EQ(shown(dialog, "CBRefDoctors"), "(none)") << "Walkin, Will has no attending doctor";
+    pickWithKeys(dialog, "CBChargeTypes", "Outpatient Visit");
+    EXPECT_EQ(shown(dialog, "CBRefDoctors"), "Dr. Cole");
+    QTest::mouseClick(dialog.findChild<QPushButton*>("btnOk"), Qt::LeftButton);
+    EXPECT_TRUE(shownMessages.isEmpty()) << shownMessages.join('|').toStdString();
+    EXPECT_EQ(rows("SELECT PatientId, ReferDoctorCode FROM PatientCharges"), QStringList({"101|3"}));
+}
+
 TEST_F(ChargeEditorSavingTest, OkDoesNothingWithoutAnEMCode)
 {
     startNewCharge(101);  // an outpatient charge at a hospital: no E&M code fits
