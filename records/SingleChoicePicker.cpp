@@ -3,13 +3,14 @@
 #include "AsisRutinasRecordsets.h"
 #include "ListViewRoutines.h"
 #include "Messages.h"
+#include "TypeAheadListView.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 SingleChoicePicker::SingleChoicePicker(SingleChoiceParameters parameters, QWidget* parent)
-    : QDialog(parent), parameters_(std::move(parameters)), list_(new ListView(this))
+    : QDialog(parent), parameters_(std::move(parameters)), list_(new TypeAheadListView(this))
 {
     setObjectName(parameters_.formName);
     setWindowTitle(parameters_.caption);

@@ -108,6 +108,42 @@ TEST_F(SingleChoicePickerTest, ThePatientPickerListsThoseNotAdmittedOrThoseOfThe
     EXPECT_EQ(Globals().PickedPatientId, 3);
 }
 
+// Typed into the list, a name selects only a row that begins with everything typed; with none,
+// Enter chooses nobody. Typing here waits for no pause, so a loaded machine types as fast as a
+// clerk.
+TEST_F(SingleChoicePickerTest, TypeAheadSelectsOnlyARowThatBeginsWithEverythingTyped)
+{
+    run("INSERT INTO Patient (PatientId, Names, DateOfBirth, InFacilityCode) VALUES "
+        "(5, 'Fenwick, Adelaide', '1940-01-01', 0), (6, 'Fenwick, Imogen', '1941-01-01', 2)");
+    const int pause = QApplication::keyboardInputInterval();
+    QApplication::setKeyboardInputInterval(24 * 60 * 60 * 1000);
+    const auto typeAndEnter = [this](const char* typed, bool expectSelected) {
+        Globals().PickPatientScope = 0;
+        Globals().PickedPatientId = 1;
+        frmPickPatient picker;
+        picker.show();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&picker));
+        ListView& list = listOf(picker);
+        list.setFocus();
+        QTest::keyClicks(&list, typed);
+        const QString selected = selectedText(picker);
+        QTest::keyClick(&list, Qt::Key_Return);
+        if (expectSelected)
+            EXPECT_FALSE(picker.isVisible()) << typed;
+        else
+            EXPECT_TRUE(picker.isVisible()) << typed;
+        return selected;
+    };
+    EXPECT_EQ(typeAndEnter("fenwick, a", true), "Fenwick, Adelaide");
+    EXPECT_EQ(Globals().PickedPatientId, 5);
+    EXPECT_TRUE(shownMessages.isEmpty());
+
+    EXPECT_EQ(typeAndEnter("Fenwick, Imogen", false), "(0 selected)");
+    EXPECT_EQ(shownMessages, QStringList({"Select a Patiente first"}));
+    EXPECT_EQ(Globals().PickedPatientId, 1) << "nobody chosen";
+    QApplication::setKeyboardInputInterval(pause);
+}
+
 TEST_F(SingleChoicePickerTest, AnEmptyListAsksForAChoiceAndStaysOpenUntilCancelled)
 {
     Globals().PickPatientScope = 1;
