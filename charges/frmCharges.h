@@ -91,7 +91,10 @@ private:
     // Names the record in the filter's box and filters on it; false when it cannot be read.
     bool takeRecord(RecordFilter& filter, qint16 code);
 
-    // Posting (frmChargesPost.cpp). Posts the lot; false, with one message, when nothing was.
+    // Posting (frmChargesPost.cpp). Sets PostLotNumber to the lot proposed; false, with the
+    // message, when the lots held could not be read.
+    bool proposeLot();
+    // Posts the lot; false, with one message, when nothing was.
     bool postLot(const QList<ChargeKey>& ready, QList<ChargeKey>& posted);
     // Marks the rows posted here and shows the stored state of the other listed ones that are
     // not known to be unchanged. A charge deleted meanwhile leaves the list.
@@ -147,6 +150,10 @@ private:
     ListView* ListView1 = nullptr;
 };
 
-// The lot proposed for a post on `day`: year x 100000 + month x 1000 + day x 10 + 1.
-qint32 ProposedLotNumber(const QDate& day);
+// The lots of a day: year x 100000 + month x 1000 + day x 10 + 1 to 9 (202612071 to 202612079
+// for December 7, 2026), so that each post of the day has one of its own.
+qint32 FirstLotOfDay(const QDate& day);
+qint32 LastLotOfDay(const QDate& day);
+// The lot proposed for a post on `day`: its first lot that no charge holds; 0 when all do.
+qint32 ProposedLotNumber(const QDate& day, const QSet<qint32>& lotsHeld);
 

@@ -9,9 +9,23 @@
 #include "frmChargesRows.h"
 #include "frmPostCharges.h"
 
-qint32 ProposedLotNumber(const QDate& day)
+qint32 FirstLotOfDay(const QDate& day)
 {
     return day.year() * 100000 + day.month() * 1000 + day.day() * 10 + 1;
+}
+
+qint32 LastLotOfDay(const QDate& day)
+{
+    return FirstLotOfDay(day) + 8;
+}
+
+qint32 ProposedLotNumber(const QDate& day, const QSet<qint32>& lotsHeld)
+{
+    for (qint32 lot = FirstLotOfDay(day); lot <= LastLotOfDay(day); ++lot) {
+        if (!lotsHeld.contains(lot))
+            return lot;
+    }
+    return 0;
 }
 
 void frmCharges::Post()
@@ -41,8 +55,7 @@ void frmCharges::Post()
     QSet<ChargeKey> unchanged(ready.cbegin(), ready.cend());
     if (ChargesToPost == 0) {
         ShowMessage("No charges to post!", MessageButtons::Ok);
-    } else {
-        PostLotNumber = ProposedLotNumber(QDate::currentDate());
+    } else if (proposeLot()) {
         PrintAfterPost = 0;
         {
             frmPostCharges dialog(*this, this);
@@ -55,6 +68,19 @@ void frmCharges::Post()
     FillListView(*ListView1, *records_);
     if (PrintAfterPost > 0 && !posted.isEmpty())
         Imprimir();
+}
+
+bool frmCharges::proposeLot()
+{
+    const QDate today = QDate::currentDate();
+    QSet<qint32> held;
+    QString error;
+    if (PrintLotsHeld(FirstLotOfDay(today), LastLotOfDay(today), held, error) != 0) {
+        ShowMessage(error, MessageButtons::Ok);
+        return false;
+    }
+    PostLotNumber = ProposedLotNumber(today, held);
+    return true;
 }
 
 bool frmCharges::postLot(const QList<ChargeKey>& ready, QList<ChargeKey>& posted)

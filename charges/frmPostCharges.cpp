@@ -46,22 +46,36 @@ frmPostCharges::frmPostCharges(frmCharges& charges, QWidget* parent) : QDialog(p
     TxtLotNumber->setObjectName("TxtLotNumber");
     layout->addWidget(new QLabel("Lot number:", this), 2, 0);
     layout->addWidget(TxtLotNumber, 2, 1);
+    auto* LblLotProposal = new QLabel(this);
+    LblLotProposal->setObjectName("LblLotProposal");
+    LblLotProposal->setWordWrap(true);
+    layout->addWidget(LblLotProposal, 3, 0, 1, 2);
     chkPrint = new QCheckBox(this);
     chkPrint->setObjectName("chkPrint");
-    layout->addWidget(new QLabel("Print after post:", this), 3, 0);
-    layout->addWidget(chkPrint, 3, 1);
+    layout->addWidget(new QLabel("Print after post:", this), 4, 0);
+    layout->addWidget(chkPrint, 4, 1);
     auto* OKButton = new QPushButton("Post", this);
     OKButton->setObjectName("OKButton");
     OKButton->setDefault(true);
     auto* CancelButton = new QPushButton("Cancel", this);
     CancelButton->setObjectName("CancelButton");
-    layout->addWidget(OKButton, 4, 0);
-    layout->addWidget(CancelButton, 4, 1);
+    layout->addWidget(OKButton, 5, 0);
+    layout->addWidget(CancelButton, 5, 1);
     connect(OKButton, &QPushButton::clicked, this, &frmPostCharges::OKButtonClick);
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
     chkPrint->setChecked(true);
-    TxtLotNumber->setText(QString::number(charges_.PostLotNumber));
+    if (charges_.PostLotNumber > 0) {
+        TxtLotNumber->setText(QString::number(charges_.PostLotNumber));
+        LblLotProposal->hide();
+    } else {
+        const QDate today = QDate::currentDate();
+        LblLotProposal->setText(QString("All nine lots of today, %1 to %2, already hold charges, so no lot is "
+                                        "proposed. Type the lot for this post.")
+                                    .arg(FirstLotOfDay(today))
+                                    .arg(LastLotOfDay(today)));
+        TxtLotNumber->setFocus();
+    }
     TxtNumCharges->setText(QString::number(charges_.ChargesToPost));
     charges_.ChargesToPost = 0;
 }

@@ -192,6 +192,19 @@ qint16 ReadyCharges(const QList<ChargeKey>& charges, QList<ChargeKey>& ready, QS
     return 0;
 }
 
+qint16 PrintLotsHeld(qint32 first, qint32 last, QSet<qint32>& lots, QString& error)
+{
+    lots.clear();
+    RecordsetPtr held;
+    const QString sql = QStringLiteral("SELECT DISTINCT PrintLot FROM PatientCharges WHERE PrintLot BETWEEN ")
+                        + QString::number(first) + QStringLiteral(" AND ") + QString::number(last);
+    if (!QueryRecordset(sql, true, held, error))
+        return 1;
+    for (held->MoveFirst(); !held->EndOfFile(); held->MoveNext())
+        lots.insert(qint32(held->Field(QStringLiteral("PrintLot")).toLongLong()));
+    return 0;
+}
+
 qint16 PostCharges(const QList<ChargeKey>& charges, qint32 printLot, QList<ChargeKey>& posted, QString& error)
 {
     posted.clear();

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QTime>
 #include <QtGlobal>
@@ -40,6 +41,9 @@ qint16 SetChargeStatus(qint16 patientId, const QDate& chargeDate, const QTime& c
 
 // Of the charges, those whose status is Ready in the database now, in the order given.
 qint16 ReadyCharges(const QList<ChargeKey>& charges, QList<ChargeKey>& ready, QString& error);
+
+// The print lots from `first` to `last` that some charge holds (posted or archived).
+qint16 PrintLotsHeld(qint32 first, qint32 last, QSet<qint32>& lots, QString& error);
 
 // Posts, in one transaction, those of the charges that are still Ready: status 1 and the lot.
 // Either all of them are posted (0, `posted` lists them) or none (`posted` empty); a charge

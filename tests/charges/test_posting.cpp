@@ -7,6 +7,7 @@
 #include "frmPostCharges.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -73,9 +74,13 @@ protected:
 
 TEST_F(PostingTest, LotProposalAndTypedLots)
 {
-    EXPECT_EQ(ProposedLotNumber(QDate(2026, 12, 7)), 202612071);
-    EXPECT_EQ(ProposedLotNumber(QDate(2027, 1, 5)), 202701051);
-    EXPECT_EQ(ProposedLotNumber(QDate(2026, 10, 31)), 202610311);
+    EXPECT_EQ(ProposedLotNumber(QDate(2026, 12, 7), {}), 202612071);
+    EXPECT_EQ(ProposedLotNumber(QDate(2027, 1, 5), {202701052}), 202701051);
+    EXPECT_EQ(ProposedLotNumber(QDate(2026, 10, 31), {202610311, 202610312, 202610314}), 202610313);
+    EXPECT_EQ(ProposedLotNumber(QDate(2026, 10, 31), {202610311, 202610312, 202610313, 202610314, 202610315,
+                                                      202610316, 202610317, 202610318, 202610319}),
+              0)
+        << "none past the ninth";
 
     qint32 lot = -1;
     EXPECT_TRUE(LotNumberFromText(" 202612071 ", lot));
@@ -105,7 +110,7 @@ TEST_F(PostingTest, CancelPostsAndPrintsNothing)
     list->Post();
     EXPECT_EQ(shownDialogs, QStringList({"frmPostCharges"}));
     EXPECT_EQ(seenCount, "3");
-    EXPECT_EQ(seenLot, QString::number(ProposedLotNumber(QDate::currentDate())));
+    EXPECT_EQ(seenLot, QDate::currentDate().toString("yyyyMMdd") + "1");
     EXPECT_TRUE(seenPrint) << "printing is offered ticked";
     EXPECT_EQ(list->ChargesToPost, 0);
     EXPECT_EQ(rows("SELECT Status FROM PatientCharges ORDER BY ChargeTime"), QStringList({"0", "1", "0", "0"}));
@@ -222,6 +227,50 @@ TEST_F(PostingTest, PostedRowsStayInTheReadyViewAndPrintingFollows)
     list->Refresca();
     EXPECT_EQ(list->List()->topLevelItemCount(), 0);
     EXPECT_EQ(rows("SELECT COUNT(*) FROM PatientCharges WHERE PrintLot = 202612071"), QStringList({"3"}));
+}
+
+// Each post of a day proposes the day's first lot that no charge holds (posted or archived);
+// past the ninth none is proposed, the dialog says why and the clerk types one.
+TEST_F(PostingTest, EachPostProposesTheFirstLotOfTheDayNoChargeHolds)
+{
+    const QString today = QDate::currentDate().toString("yyyyMMdd");
+    addCharge(25000, "2026-12-05", 1, 2, (today + "1").toInt(), 5);
+    QString seenNote;
+    const auto postAsProposed = [this, &seenNote](QDialog& dialog) {
+        auto* note = dialog.findChild<QLabel*>("LblLotProposal");
+        seenNote = note->isHidden() ? QString() : note->text();
+        QTest::mouseClick(dialog.findChild<QPushButton*>("OKButton"), Qt::LeftButton);
+    };
+    answer = postAsProposed;
+    auto list = openList(0);
+    list->Refresca();
+    list->Post();
+    EXPECT_EQ(seenLot, today + "2");
+    EXPECT_TRUE(seenNote.isEmpty());
+    addCharge(25001, "2026-12-06", 1, 0, 0, 6);
+    list->Refresca();
+    list->Post();
+    EXPECT_EQ(seenLot, today + "3") << "a second post of the day";
+    EXPECT_EQ(rows("SELECT PrintLot, COUNT(*) FROM PatientCharges GROUP BY PrintLot"),
+              QStringList({"5|1", today + "1|1", today + "2|3", today + "3|1"}));
+
+    for (int lot = 4; lot <= 9; ++lot)
+        addCharge(25001, "2026-12-07", 1, 1, (today + QString::number(lot)).toInt(), 10 + lot);
+    addCharge(25001, "2026-12-08", 1, 0, 0, 20);
+    list->Refresca();
+    shownMessages.clear();
+    answer = [&postAsProposed](QDialog& dialog) {
+        postAsProposed(dialog);
+        QTest::keyClicks(dialog.findChild<QLineEdit*>("TxtLotNumber"), "555");
+        QTest::mouseClick(dialog.findChild<QPushButton*>("OKButton"), Qt::LeftButton);
+    };
+    list->Post();
+    EXPECT_EQ(seenLot, "");
+    EXPECT_EQ(seenNote, "All nine lots of today, " + today + "1 to " + today +
+                            "9, already hold charges, so no lot is proposed. Type the lot for this post.");
+    EXPECT_EQ(shownMessages, QStringList({"The lot number must be a whole number from 1 to 2147483647."}))
+        << "Post with no lot typed";
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM PatientCharges WHERE PrintLot = 555"), QStringList({"1"}));
 }
 
 TEST_F(PostingTest, ALotThatIsNoPositiveWholeNumberIsRefusedWithAMessage)
