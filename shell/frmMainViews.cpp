@@ -2,6 +2,7 @@
 
 #include "ChildForm.h"
 #include "FormRegistry.h"
+#include "ListView.h"
 #include "ViewTable.h"
 #include "frmShorcuts.h"
 
@@ -85,14 +86,30 @@ void frmMain::openView()
     const ViewDefinition& definition = ViewDefinitionFor(VistaActual);
     activeChild_ = childForm(definition.formName);
     showChildCaption();
-    if (!activeChild_)
-        return;  // that view's form is not part of this program (yet)
+    if (!activeChild_) {
+        clientArea_->setFocus();  // no key may reach the hidden form
+        return;                   // that view's form is not part of this program (yet)
+    }
     activeChild_->installEventFilter(this);
     if (definition.formName == "frmBrowser")
         activeChild_->setProperty("StartAddress", StartAddressFor(VistaActual));
     placeChild(!shortcuts_->isHidden());
     CallChildOperation(activeChild_, "Refresca");
     activeChild_->show();
+    giveKeyboardToChild();
+}
+
+void frmMain::giveKeyboardToChild()
+{
+    // Hiding the previous child leaves the keyboard with it when nothing else can take it,
+    // so Delete and Enter would act on a list the clerk no longer sees.
+    if (!activeChild_)
+        return;
+    auto* list = activeChild_->findChild<ListView*>("ListView1", Qt::FindDirectChildrenOnly);
+    if (list)
+        list->setFocus(Qt::OtherFocusReason);
+    else
+        activeChild_->setFocus(Qt::OtherFocusReason);
 }
 
 void frmMain::goTo(int view)
