@@ -5,6 +5,7 @@
 #include "frmEditFacility.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QTest>
 
@@ -118,6 +119,26 @@ TEST_F(EditorKeyboardTest, NewOpensTypingInTheFirstFieldAndTabFollowsTheFields)
         EXPECT_TRUE(Globals().DialogAccepted);
         EXPECT_EQ(rowsNamed(editor, "Zeller, Marguerite"), 1);
         EXPECT_EQ(rowsNamed(editor, ""), 0);
+    }
+}
+
+TEST_F(EditorKeyboardTest, APastedNulCharacterIsDroppedBeforeTheTextIsStored)
+{
+    QGuiApplication::clipboard()->setText(QString("Zeller,") + QChar(0) + " Marguerite");
+    for (const EditorCase& editor : editorCases()) {
+        SCOPED_TRACE(editor.dialog.toStdString());
+        shownMessages.clear();
+        onDialog = [&](QDialog& dialog) {
+            showActive(dialog);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            return dialog.result();
+        };
+        editor.markNew();
+        ShowDialogByName(editor.dialog, nullptr);
+        EXPECT_EQ(shownMessages, QStringList());
+        EXPECT_TRUE(Globals().DialogAccepted);
+        EXPECT_EQ(rowsNamed(editor, "Zeller, Marguerite"), 1);
     }
 }
 
