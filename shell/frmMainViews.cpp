@@ -86,10 +86,8 @@ void frmMain::openView()
     const ViewDefinition& definition = ViewDefinitionFor(VistaActual);
     activeChild_ = childForm(definition.formName);
     showChildCaption();
-    if (!activeChild_) {
-        clientArea_->setFocus();  // no key may reach the hidden form
-        return;                   // that view's form is not part of this program (yet)
-    }
+    if (!activeChild_)
+        return;  // that view's form is not part of this program (yet)
     activeChild_->installEventFilter(this);
     if (definition.formName == "frmBrowser")
         activeChild_->setProperty("StartAddress", StartAddressFor(VistaActual));
@@ -103,8 +101,6 @@ void frmMain::giveKeyboardToChild()
 {
     // Hiding the previous child leaves the keyboard with it when nothing else can take it,
     // so Delete and Enter would act on a list the clerk no longer sees.
-    if (!activeChild_)
-        return;
     auto* list = activeChild_->findChild<ListView*>("ListView1", Qt::FindDirectChildrenOnly);
     if (list)
         list->setFocus(Qt::OtherFocusReason);
