@@ -70,6 +70,7 @@ frmAdmitPatient::frmAdmitPatient(QWidget* parent) : QDialog(parent)
     layout->addWidget(Frame1, row++, 0, 1, 3);
 
     auto* OKButton = named(new QPushButton("Ok", this), "OKButton");
+    OKButton->setDefault(true);  // Enter from the fields or the visiting list
     auto* CancelButton = named(new QPushButton("Cancel", this), "CancelButton");
     layout->addWidget(OKButton, row, 1);
     layout->addWidget(CancelButton, row, 2);
@@ -145,7 +146,7 @@ void frmAdmitPatient::Command1Click()
 {
     AppGlobals& globals = Globals();
     globals.PickedDoctorCode = 0;  // closing the dialog any other way than "Add" adds nothing
-    ShowDialogByName("frmAdmitPatientDoctors", this);
+    ShowSubListDialog("frmAdmitPatientDoctors", this, *ListView1);
     if (globals.PickedDoctorCode <= 0 || !visiting_)
         return;
     addVisitingDoctor(globals.PickedDoctorCode, globals.PickedDoctorName, globals.CurrentAttentionTypeCode,

@@ -56,7 +56,7 @@ void frmEditCharge::AddCodes(const QString& pickerName, Recordset& rows, const Q
 {
     // Cleared first, so that a picker that answers nothing adds nothing.
     PickedItems.clear();
-    ShowDialogByName(pickerName, this);
+    ShowSubListDialog(pickerName, this, list);
     const qsizetype records = PickedItems.size() / kPickedRecordLength;
     for (qsizetype record = 0; record < records; ++record) {
         const QString picked = PickedItems.mid(record * kPickedRecordLength, kPickedRecordLength);

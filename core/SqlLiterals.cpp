@@ -15,6 +15,8 @@ QString fourDigits(int number)
 QString SqlQuotesDoubled(const QString& text)
 {
     QString doubled = text;
+    // The database reads a statement only up to its first NUL, which ends it inside the literal.
+    doubled.remove(QChar(u'\0'));
     return doubled.replace(QLatin1Char('\''), QStringLiteral("''"));
 }
 

@@ -8,7 +8,8 @@
 // quote delimiters belong to the statements themselves.
 
 // The text with every single quote doubled (O'Brien gives O''Brien), so that any typed text,
-// placed between quotes, is stored unchanged and can never end its literal early.
+// placed between quotes, is stored unchanged and can never end its literal early. A NUL
+// character (pasted from elsewhere; it shows as nothing) is left out.
 QString SqlQuotesDoubled(const QString& text);
 
 // mm/dd/yyyy

@@ -108,7 +108,9 @@ qint16 DeleteDoctor(qint16 doctorCode, QString& error)
              {QStringLiteral("PatientDoctors"), QStringLiteral("DoctorCode = %1"), QStringLiteral("visits"),
               QStringLiteral("patient"), QStringLiteral("patients")},
              {QStringLiteral("DoctorCoveringDoctors"), QStringLiteral("CoveringDoctorCode = %1 AND DoctorCode <> %1"),
-              QStringLiteral("is covered by"), QStringLiteral("other doctor"), QStringLiteral("other doctors")},
+              QStringLiteral("is the covering doctor of"),
+              QStringLiteral("other doctor (listed under that doctor's \"Doctors covered\")"),
+              QStringLiteral("other doctors (listed under their \"Doctors covered\")")},
          },
          .owned = {{QStringLiteral("DoctorCoveringDoctors"), QStringLiteral("DoctorCode")}}},
         error);

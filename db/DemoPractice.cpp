@@ -17,7 +17,7 @@ using namespace std::chrono;
 
 constexpr int kPatientCount = 300;
 constexpr int kFirstPatientId = 25000;
-constexpr int kChargeDays = 28;       // the weeks of charges before today
+constexpr int kChargeDays = 28;       // the weeks of charges before today (and today's)
 constexpr int kReadyDays = 6;         // charges of the last days are not posted yet
 constexpr int kArchiveAfterDays = 14; // older charges are archived
 constexpr int kPostingDelayDays = 2;  // a charge is posted this many days after its service
@@ -204,7 +204,8 @@ void chooseStatus(DemoRandom& random, sys_days today, sys_days service, std::int
     lot = printLotOf(service + days{kPostingDelayDays});
 }
 
-// A few weeks of charges before today, each with diagnoses and most with procedures.
+// A few weeks of charges up to today, each with diagnoses and most with procedures: the
+// charges list opens on today's date, where the newest charges wait Ready to be posted.
 // Admitted patients are seen where they lie by their own doctors (inpatient visits);
 // the others at the office or at home, sometimes as a referred consultation.
 bool writeCharges(SqliteFile& file, DemoRandom& random, const std::vector<DemoPatient>& patients,
@@ -224,7 +225,7 @@ bool writeCharges(SqliteFile& file, DemoRandom& random, const std::vector<DemoPa
     const int doctorCount = int(catalog.doctors.size());
     const sys_days today = localToday();
 
-    for (int age = kChargeDays; age >= 1; --age) {
+    for (int age = kChargeDays; age >= 0; --age) {
         const sys_days service = today - days{age};
         const std::string serviceDate = isoDate(service);
         const int count = weekday{service}.iso_encoding() >= 6 ? random.between(6, 10) : random.between(18, 28);

@@ -85,13 +85,16 @@ void EditDialog::Load()
     if (currentCode() != 0) {
         // Read before the row is shown: a change made after it is seen by the Update routine.
         QString error;
-        if (!loaded_.Read(parameters_.storedRecord(currentCode()), error)) {
+        const StoredRecord stored = parameters_.storedRecord(currentCode());
+        if (!loaded_.Read(stored, error)) {
             ShowMessage(error);
             return;
         }
+        // The list that opened it may show a record another clerk deleted since; the list
+        // takes its row out when this dialog closes.
         const RecordsetPtr row = parameters_.readRecord(currentCode());
         if (!row || row->RecordCount() == 0) {
-            ShowMessage("Record not found.  Please report this error!");
+            ShowMessage("This " + stored.name + " was deleted by another user.");
             return;
         }
         row->MoveFirst();

@@ -159,16 +159,37 @@ void ListForm::itemDoubleClicked()
     }
     if (!item || !positionOn(*item))
         return;
+    const qint32 position = rows_->AbsolutePosition();
     takeCurrentCode();
     ShowDialogByName(parameters_.editDialog, this);
     if (Globals().DialogAccepted)
         Insertado();
+    else
+        dropRowIfDeleted(position);
+}
+
+QString ListForm::currentRecordCriteria() const
+{
+    return parameters_.keyField + "=" + QString::number(parameters_.currentCode.read());
+}
+
+void ListForm::dropRowIfDeleted(qint32 position)
+{
+    RecordsetPtr stored;
+    QString error;
+    if (OpenRecordset(stored, parameters_.rowQuery + currentRecordCriteria(), error) != 0) {
+        ShowMessage(error);
+        return;
+    }
+    if (stored->RecordCount() > 0 || !rows_->SetAbsolutePosition(position))
+        return;
+    rows_->Delete();
+    refill();
 }
 
 void ListForm::Insertado()
 {
-    RefreshListRow(rows_, parameters_.rowQuery,
-                   parameters_.keyField + "=" + QString::number(parameters_.currentCode.read()), *list_);
+    RefreshListRow(rows_, parameters_.rowQuery, currentRecordCriteria(), *list_);
 }
 
 qint16 ListForm::deleteCurrentRecord(QString& error)

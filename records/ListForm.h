@@ -113,6 +113,11 @@ private:
     void unload();
     void columnClicked(int column);
     void itemDoubleClicked();
+    // "<key field>=<current code>": the record the current-code global names.
+    QString currentRecordCriteria() const;
+    // Takes the row at the position out of the list when its record is no longer stored
+    // (another clerk deleted it since the list was read).
+    void dropRowIfDeleted(qint32 position);
     void releaseRows();
 
     ListFormParameters parameters_;

@@ -1,7 +1,6 @@
 #include "frmEditDoctor.h"
 
 #include "AsisRutinasRecordsets.h"
-#include "FormRegistry.h"
 #include "ListViewRoutines.h"
 #include "Messages.h"
 #include "ProviderSubList.h"
@@ -76,7 +75,7 @@ void frmEditDoctor::addClicked()
         return;
     AppGlobals& globals = Globals();
     globals.PickedDoctorCode = 0;
-    ShowDialogByName("frmPickDoctor", this);
+    ShowSubListDialog("frmPickDoctor", this, *coveringList_);
     if (globals.PickedDoctorCode == 0)
         return;
     if (globals.PickedDoctorCode == globals.CurrentDoctorCode) {

@@ -1,7 +1,6 @@
 #include "frmEditFacility.h"
 
 #include "AsisRutinasRecordsets.h"
-#include "FormRegistry.h"
 #include "ListViewRoutines.h"
 #include "Messages.h"
 #include "ProviderSubList.h"
@@ -96,7 +95,7 @@ void frmEditFacility::appendWard(const QString& description)
 bool frmEditFacility::editWardDescription(const QString& description)
 {
     WardDescription = description;
-    ShowDialogByName("frmEditWard", this);
+    ShowSubListDialog("frmEditWard", this, *wardList_);
     return !WardDescription.trimmed().isEmpty();
 }
 

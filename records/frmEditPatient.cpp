@@ -1,7 +1,6 @@
 #include "frmEditPatient.h"
 
 #include "AsisRutinasRecordsets.h"
-#include "FormRegistry.h"
 #include "ListViewRoutines.h"
 #include "Messages.h"
 #include "SubListRows.h"
@@ -116,7 +115,7 @@ void frmEditPatient::addClicked()
     ActiveSicknessType = qint16(lookupCode(SicknessTypes).toInt());
     // Without an answer from the picker, the previous pick must not be added again.
     PickedItems.clear();
-    ShowDialogByName("frmPickHistory", this);
+    ShowSubListDialog("frmPickHistory", this, *historyList_);
     appendPickedItems();
     showChosenType();
 }

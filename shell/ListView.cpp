@@ -118,6 +118,11 @@ QTreeWidgetItem* ListView::FindItem(const QString& key) const
 
 void ListView::keyPressEvent(QKeyEvent* event)
 {
+    // A list the clerk cannot see acts on no key.
+    if (!isVisible()) {
+        event->ignore();
+        return;
+    }
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         emit EnterPressed();
     else if (event->key() == Qt::Key_Delete)

@@ -1,5 +1,6 @@
 #include "SubListRows.h"
 
+#include "FormRegistry.h"
 #include "ListViewRoutines.h"
 
 namespace {
@@ -12,6 +13,13 @@ qint16 rowState(const Recordset& rows)
 }
 
 }  // namespace
+
+bool ShowSubListDialog(const QString& dialogName, QWidget* editor, ListView& list)
+{
+    const bool shown = ShowDialogByName(dialogName, editor);
+    list.setFocus(Qt::OtherFocusReason);
+    return shown;
+}
 
 void FillSubList(ListView& list, Recordset& rows)
 {

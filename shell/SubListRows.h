@@ -2,7 +2,9 @@
 #include "ListView.h"
 #include "Recordset.h"
 
+#include <QString>
 #include <QTreeWidgetItem>
+#include <QWidget>
 
 // The in-memory sub-lists of the edit dialogs (wards of a facility, covering doctors, a
 // patient's history, a charge's codes, a patient's visiting doctors): each row's state lives
@@ -15,6 +17,11 @@ enum RowState : qint16 {
     RowRemoved = 2,  // deleted on OK; its line reads "*" and the text
     RowChanged = 3,  // updated on OK
 };
+
+// Shows the named dialog that adds to or changes the sub-list (ShowDialogByName), then gives
+// the keyboard to the list: left on the button that opened the dialog, Enter would open it
+// again instead of pressing the editor's Ok. False when no dialog has that name.
+bool ShowSubListDialog(const QString& dialogName, QWidget* editor, ListView& list);
 
 // FillListView, with the "*" in front of the line of every row marked for removal.
 void FillSubList(ListView& list, Recordset& rows);

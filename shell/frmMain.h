@@ -85,6 +85,8 @@ private:
     void checkGoToItem(qint16 view);
     void showCommandsOf(qint16 view);
     QWidget* childForm(const QString& formName);
+    // The keyboard goes to the list of the view shown (or to the child itself).
+    void giveKeyboardToChild();
     void goTo(int view);
     void chooseFilter(int filter);
 

@@ -2,6 +2,7 @@
 
 #include "ChildForm.h"
 #include "FormRegistry.h"
+#include "ListView.h"
 #include "ViewTable.h"
 #include "frmShorcuts.h"
 
@@ -93,6 +94,18 @@ void frmMain::openView()
     placeChild(!shortcuts_->isHidden());
     CallChildOperation(activeChild_, "Refresca");
     activeChild_->show();
+    giveKeyboardToChild();
+}
+
+void frmMain::giveKeyboardToChild()
+{
+    // Hiding the previous child leaves the keyboard with it when nothing else can take it,
+    // so Delete and Enter would act on a list the clerk no longer sees.
+    auto* list = activeChild_->findChild<ListView*>("ListView1", Qt::FindDirectChildrenOnly);
+    if (list)
+        list->setFocus(Qt::OtherFocusReason);
+    else
+        activeChild_->setFocus(Qt::OtherFocusReason);
 }
 
 void frmMain::goTo(int view)

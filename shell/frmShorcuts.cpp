@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -91,6 +92,21 @@ private:
     int grabbedAt_ = -1;
 };
 
+// A node reached with the arrow keys is shown at once, and the keyboard stays in the tree so
+// that the clerk can walk on; a click gives it to the view shown.
+class NavigationTree : public QTreeWidget {
+public:
+    using QTreeWidget::QTreeWidget;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        QTreeWidget::keyPressEvent(event);
+        if (isVisible())
+            setFocus(Qt::OtherFocusReason);
+    }
+};
+
 int nodeDepth(const QTreeWidgetItem& node)
 {
     int depth = 0;
@@ -123,7 +139,7 @@ frmShorcuts::frmShorcuts(QWidget* parent) : QWidget(parent)
     captionLayout->addWidget(caption, 1);
     captionLayout->addWidget(closeButton);
 
-    tree_ = new QTreeWidget(this);
+    tree_ = new NavigationTree(this);
     tree_->setObjectName("TreeView1");
     tree_->setHeaderHidden(true);
     tree_->setColumnCount(1);

@@ -1,5 +1,6 @@
 #include "ChargesListFixture.h"
 
+#include "ListView.h"
 #include "UserSettings.h"
 #include "frmCharges.h"
 #include "frmMain.h"
@@ -35,6 +36,30 @@ TEST_F(ChargesListMainWindowTest, StartsOnTodaysChargesUnderTheRestoredView)
     EXPECT_EQ(list->List()->topLevelItem(0)->text(1), "BOB BROWN");
     closeMainWindow(window);
     EXPECT_EQ(GetSetting("Vantora", "Charges", "ActiveFilter"), "5");
+}
+
+// The demo practice as ./run-demo opens it on a fresh machine.
+class DemoFirstScreenTest : public ChargesTest {
+protected:
+    DemoFirstScreenTest() { withDemoPractice = true; }
+    void SetUp() override
+    {
+        ChargesTest::SetUp();
+        RegisterChargesForms();
+    }
+};
+
+TEST_F(DemoFirstScreenTest, TheFirstScreenShowsTodaysChargesReadyToPost)
+{
+    frmMain* window = openMainWindow();
+    auto* list = qobject_cast<frmCharges*>(window->ActiveChild());
+    ASSERT_NE(list, nullptr);
+    const ListView& view = *list->List();
+    QStringList statuses;
+    for (int index = 0; index < view.topLevelItemCount(); ++index)
+        statuses << view.topLevelItem(index)->text(view.ColumnWithKey("StatusDescription"));
+    EXPECT_TRUE(statuses.contains("Ready")) << statuses.size() << " charges shown";
+    closeMainWindow(window);
 }
 
 }  // namespace

@@ -105,7 +105,8 @@ std::vector<DeletionCase> deletionCases()
          "(SELECT COUNT(*) FROM PatientDoctors WHERE DoctorCode = %1) + "
          "(SELECT COUNT(*) FROM DoctorCoveringDoctors WHERE DoctorCode = %1 OR CoveringDoctorCode = %1)",
          "This doctor has 2 charges, is the referring doctor of 1 charge, attends 1 admitted patient, visits 1 "
-         "patient and is covered by 1 other doctor.\nA doctor still in use cannot be deleted."},
+         "patient and is the covering doctor of 1 other doctor (listed under that doctor's \"Doctors covered\").\n"
+         "A doctor still in use cannot be deleted."},
         {"DoctorWithItsOwnCoveringLinks",
          {"INSERT INTO Doctors (DoctorCode, Description) VALUES (4, 'Other')",
           "INSERT INTO Doctors (DoctorCode, Description) VALUES (5, 'Old')",

@@ -42,10 +42,12 @@ TEST_F(DemoPracticeTest, ChargesOfTheLastWeeksInEveryStatus)
     EXPECT_EQ(integers("SELECT DISTINCT Status FROM PatientCharges ORDER BY Status"),
               (std::vector<std::int64_t>{0, 1, 2}));
     EXPECT_GE(count("SELECT COUNT(*) FROM PatientCharges"), 200);
+    // The charges list opens on today's date: the day the practice is made has charges to post.
     const std::string today = todayIso();
-    EXPECT_EQ(count("SELECT COUNT(*) FROM PatientCharges WHERE ChargeRealDate >= '" + today +
-                    "' OR ChargeDate >= '" + today + "'"),
+    EXPECT_EQ(count("SELECT COUNT(*) FROM PatientCharges WHERE ChargeRealDate > '" + today + "' OR ChargeDate > '" +
+                    today + "'"),
               0);
+    EXPECT_GT(count("SELECT COUNT(*) FROM PatientCharges WHERE ChargeRealDate = '" + today + "' AND Status = 0"), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM PatientCharges WHERE Status = 0 AND PrintLot <> 0"), 0);
 
     // A posted or archived charge carries the lot proposed on its posting day, after its service.

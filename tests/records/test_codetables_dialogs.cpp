@@ -18,8 +18,6 @@
 
 namespace {
 
-const QString kRecordNotFound = "Record not found.  Please report this error!";
-
 // Each labelled control of a dialog from top to bottom: "label|objectName".
 QStringList fieldsOf(QDialog& dialog)
 {
@@ -392,17 +390,22 @@ TEST_F(CodeTableDialogsTest, AnEmptyHistoryKindTableClosesTheDialogWithoutStorin
 struct MissingRecordCase {
     const char* name;
     std::function<void()> setMissingCode;
+    QString message;
 };
 
 TEST_F(CodeTableDialogsTest, EditingAMissingRecordSaysSoAndClosesAtActivation)
 {
     run("INSERT INTO DiagnosisFamily (DiagnosisFamilyCode, DiagnosisFamilyDescription) VALUES (1, 'Any')");
     const std::vector<MissingRecordCase> cases = {
-        {"frmEditSickness", [] { Globals().CurrentSicknessCode = 77; }},
-        {"frmEditProcedure", [] { Globals().CurrentProcedureCode = 77; }},
-        {"frmEditDiagnosis", [] { Globals().CurrentDiagnosisCode = 77; }},
-        {"frmEditEMCode", [] { Globals().CurrentEMCode = 77; }},
-        {"frmEditDiagnosisFamily", [] { Globals().CurrentDiagnosisFamilyCode = 77; }},
+        {"frmEditSickness", [] { Globals().CurrentSicknessCode = 77; },
+         "This history item was deleted by another user."},
+        {"frmEditProcedure", [] { Globals().CurrentProcedureCode = 77; },
+         "This procedure was deleted by another user."},
+        {"frmEditDiagnosis", [] { Globals().CurrentDiagnosisCode = 77; },
+         "This diagnosis was deleted by another user."},
+        {"frmEditEMCode", [] { Globals().CurrentEMCode = 77; }, "This E&M code was deleted by another user."},
+        {"frmEditDiagnosisFamily", [] { Globals().CurrentDiagnosisFamilyCode = 77; },
+         "This diagnosis group was deleted by another user."},
     };
     for (const MissingRecordCase& missing : cases) {
         SCOPED_TRACE(missing.name);
@@ -412,7 +415,7 @@ TEST_F(CodeTableDialogsTest, EditingAMissingRecordSaysSoAndClosesAtActivation)
         auto* dialog = qobject_cast<EditDialog*>(widget.get());
         ASSERT_NE(dialog, nullptr);
         EXPECT_TRUE(dialog->CloseOnActivate());
-        EXPECT_EQ(shownMessages, QStringList({kRecordNotFound}));
+        EXPECT_EQ(shownMessages, QStringList({missing.message}));
     }
 }
 

@@ -122,7 +122,7 @@ TEST_F(DoctorsTest, TheListShowsAllOrTheIncompleteDoctorsAndSortsOnBareKeys)
     EXPECT_TRUE(shownMessages.isEmpty());
 }
 
-TEST_F(DoctorsTest, DeletingADoctorTakesItsOwnLinksAndKeepsADoctorAnotherCovers)
+TEST_F(DoctorsTest, DeletingADoctorTakesItsOwnLinksAndKeepsADoctorWhoCoversAnother)
 {
     addDoctor(1, "Abbott", "A");
     addDoctor(2, "Baker", "B");
@@ -133,7 +133,8 @@ TEST_F(DoctorsTest, DeletingADoctorTakesItsOwnLinksAndKeepsADoctorAnotherCovers)
     selectItems(listOf(*form), {1, 2});
     form->Eliminar();
     EXPECT_EQ(shownMessages, QStringList({"Are you sure you want to delete the selected Doctors?",
-                                          "This doctor is covered by 1 other doctor.\n"
+                                          "This doctor is the covering doctor of 1 other doctor (listed under "
+                                          "that doctor's \"Doctors covered\").\n"
                                           "A doctor still in use cannot be deleted."}));
     EXPECT_EQ(columnTexts(listOf(*form), 0), QStringList({"Abbott", "Carter"}));
     EXPECT_EQ(queryValue("SELECT COUNT(*) FROM Doctors WHERE DoctorCode = 2").toInt(), 0);
@@ -345,7 +346,7 @@ TEST_F(DoctorsTest, AMissingDoctorIsReportedAndTheDialogClosesAsSoonAsShown)
 {
     Globals().CurrentDoctorCode = 33;
     frmEditDoctor dialog;
-    EXPECT_EQ(shownMessages, QStringList({"Record not found.  Please report this error!"}));
+    EXPECT_EQ(shownMessages, QStringList({"This doctor was deleted by another user."}));
     EXPECT_TRUE(dialog.CloseOnActivate());
     EXPECT_EQ(dialog.exec(), QDialog::Rejected);
     EXPECT_EQ(queryValue("SELECT COUNT(*) FROM Doctors").toInt(), 0);

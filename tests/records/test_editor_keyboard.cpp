@@ -5,6 +5,7 @@
 #include "frmEditFacility.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QTest>
 
@@ -118,6 +119,58 @@ TEST_F(EditorKeyboardTest, NewOpensTypingInTheFirstFieldAndTabFollowsTheFields)
         EXPECT_TRUE(Globals().DialogAccepted);
         EXPECT_EQ(rowsNamed(editor, "Zeller, Marguerite"), 1);
         EXPECT_EQ(rowsNamed(editor, ""), 0);
+    }
+}
+
+TEST_F(EditorKeyboardTest, APastedNulCharacterIsDroppedBeforeTheTextIsStored)
+{
+    QGuiApplication::clipboard()->setText(QString("Zeller,") + QChar(0) + " Marguerite");
+    for (const EditorCase& editor : editorCases()) {
+        SCOPED_TRACE(editor.dialog.toStdString());
+        shownMessages.clear();
+        onDialog = [&](QDialog& dialog) {
+            showActive(dialog);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            return dialog.result();
+        };
+        editor.markNew();
+        ShowDialogByName(editor.dialog, nullptr);
+        EXPECT_EQ(shownMessages, QStringList());
+        EXPECT_TRUE(Globals().DialogAccepted);
+        EXPECT_EQ(rowsNamed(editor, "Zeller, Marguerite"), 1);
+    }
+}
+
+TEST_F(EditorKeyboardTest, AfterASubListDialogEnterPressesOk)
+{
+    for (const EditorCase& editor : editorCases()) {
+        if (!editor.tabOrder.contains("Command1"))
+            continue;
+        SCOPED_TRACE(editor.dialog.toStdString());
+        QStringList subDialogs;
+        QString focusAfterSubDialog;
+        onDialog = [&](QDialog& dialog) {
+            showActive(dialog);
+            if (dialog.objectName() != editor.dialog) {
+                subDialogs << dialog.objectName();
+                if (auto* ward = dialog.findChild<QLineEdit*>("TxtDescription"))
+                    QTest::keyClicks(ward, "East Wing");
+                QTest::keyClick(dialog.windowHandle(), Qt::Key_Return);
+                return dialog.result();
+            }
+            QTest::keyClicks(QApplication::focusWidget(), "Zeller, Marguerite");
+            clickButton(dialog, "Command1");
+            focusAfterSubDialog = dialog.focusWidget()->objectName();
+            QTest::keyClick(dialog.windowHandle(), Qt::Key_Return);
+            return dialog.result();
+        };
+        editor.markNew();
+        ShowDialogByName(editor.dialog, nullptr);
+        EXPECT_EQ(subDialogs.size(), 1) << subDialogs.join(' ').toStdString();
+        EXPECT_EQ(focusAfterSubDialog, "ListView1");
+        EXPECT_TRUE(Globals().DialogAccepted);
+        EXPECT_EQ(rowsNamed(editor, "Zeller, Marguerite"), 1);
     }
 }
 

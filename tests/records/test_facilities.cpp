@@ -393,7 +393,7 @@ TEST_F(FacilitiesTest, ALoadThatStopsShowsWhyAndClosesWithoutWriting)
     frmEditFacility missing;
     EXPECT_TRUE(missing.CloseOnActivate());
     EXPECT_EQ(shownMessages, QStringList({"You have to define Facility Types first!",
-                                          "Record not found.  Please report this error!"}));
+                                          "This facility was deleted by another user."}));
     EXPECT_EQ(queryValue("SELECT COUNT(*) FROM Facility").toInt(), 0);
 }
 

@@ -86,7 +86,7 @@ TEST_F(InsurancesTest, AMissingRecordIsReportedAndTheDialogClosesAsSoonAsShown)
     Globals().CurrentInsuranceCode = 77;
     Globals().DialogAccepted = true;  // left from an earlier dialog
     frmEditInsurance dialog;
-    EXPECT_EQ(shownMessages, QStringList({"Record not found.  Please report this error!"}));
+    EXPECT_EQ(shownMessages, QStringList({"This insurance was deleted by another user."}));
     EXPECT_TRUE(dialog.CloseOnActivate());
     EXPECT_EQ(dialog.exec(), QDialog::Rejected);
     EXPECT_FALSE(Globals().DialogAccepted);

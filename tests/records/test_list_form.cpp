@@ -59,6 +59,14 @@ protected:
                           QPoint(header->sectionViewportPosition(column) + 4, header->height() / 2));
     }
 
+    // A double click on the item at the index, as the mouse gives it.
+    static void doubleClick(ListView& list, int index)
+    {
+        const QPoint row = list.visualItemRect(list.topLevelItem(index)).center();
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, row);
+        QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, row);
+    }
+
     QByteArray printedFile() const
     {
         QFile file(programFolder + "/InsurancesView.lrm");
@@ -238,6 +246,23 @@ TEST_F(ListFormTest, DoubleClickEditsTheSelectedRowAndMergesItWhenAccepted)
     view.clearSelection();
     emit view.itemDoubleClicked(view.topLevelItem(1), 0);
     EXPECT_EQ(shownDialogs.size(), 1);
+}
+
+TEST_F(ListFormTest, ARecordAnotherClerkDeletedIsSaidSoAndItsRowLeavesTheList)
+{
+    auto list = openList(0);
+    ListView& view = listOf(*list);
+    asOtherClerk([&] { run("DELETE FROM Insurance WHERE InsuranceCode = 3"); });
+    onDialog = [](QDialog& dialog) { return dialog.exec(); };
+    doubleClick(view, 2);
+    EXPECT_EQ(shownMessages, QStringList({"This insurance was deleted by another user."}));
+    EXPECT_EQ(columnTexts(view), QStringList({"Atlas Union", "Beacon Plan", "Mutual Care"}));
+
+    // A record still stored keeps its row when its dialog is cancelled.
+    onDialog = [](QDialog&) { return int(QDialog::Rejected); };
+    doubleClick(view, 1);
+    EXPECT_EQ(shownDialogs.size(), 2);
+    EXPECT_EQ(columnTexts(view), QStringList({"Atlas Union", "Beacon Plan", "Mutual Care"}));
 }
 
 TEST_F(ListFormTest, EnterEditsTheSelectedRowAndDeleteDeletesItAfterTheSameQuestion)

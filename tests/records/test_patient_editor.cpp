@@ -320,7 +320,7 @@ TEST_F(PatientEditorTest, LoadStopsAtAMissingLookupOrPatientAndTheDialogClosesWh
     };
     for (const Case& stop : {Case{"DELETE FROM Insurance", 0, "You have to define Insurances First!"},
                              Case{"DELETE FROM SicknessType", 0, "You have to define Sickness Types First!"},
-                             Case{"DELETE FROM Patient", 25010, "Record not found.  Please report this error!"}}) {
+                             Case{"DELETE FROM Patient", 25010, "This patient was deleted by another user."}}) {
         run("DELETE FROM Patient");
         addPatient(25010, "KENT, CLARK", "1970-02-03", "K1");
         run("INSERT OR IGNORE INTO Insurance VALUES (1, 'Mutual Care', 'MC1')");
