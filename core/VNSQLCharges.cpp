@@ -61,7 +61,8 @@ qint16 InsertCharge(qint16 patientId, QDate& chargeDate, QTime& chargeTime, cons
     const QDate today = now.date();
     const QTime time(now.time().hour(), now.time().minute(), now.time().second());
 
-    qint16 result = BeginTransaction(error);
+    // Stored for a patient no longer there, the charge would bill the next patient given his id.
+    qint16 result = BeginUnlessRefused({PatientStored(patientId)}, error);
     if (result != 0)
         return result;
     const QString sql =
@@ -114,7 +115,8 @@ qint16 UpdateCharge(qint16 patientId, const QDate& chargeDate, const QTime& char
                     qint16 facilityCode, const QString& diagnosisList, const QString& procedureList,
                     qint16 status, const StoredState& loaded, QString& error)
 {
-    qint16 result = BeginUnlessChanged(StoredCharge(patientId, chargeDate, chargeTime), loaded, error);
+    qint16 result = BeginUnlessRefused(
+        {UnchangedSince(StoredCharge(patientId, chargeDate, chargeTime), loaded), PatientStored(patientId)}, error);
     if (result != 0)
         return result;
     // Read inside the transaction, which holds the write lock: these are the rows reconciled.

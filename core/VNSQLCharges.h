@@ -11,7 +11,8 @@
 // Writes charges: the charge row with its diagnosis and procedure rows, its status and its
 // print lot. Every routine answers 0 done, 1 a database error, 2 no row changed (or a detail
 // row failed while inserting), 3 a detail row failed while updating; `error` holds the text.
-// A charge is keyed by patient, creation date and creation time.
+// A charge is keyed by patient, creation date and creation time; it is stored or updated only
+// for a stored patient (VNSQLPatients.h), which is tested inside its transaction.
 
 // Creates a charge keyed by today's date and the current time, with the codes of both code
 // lists (";3;17;"), all in one transaction. The key is handed back only when it is committed.

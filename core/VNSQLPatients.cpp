@@ -48,6 +48,14 @@ qint16 writeHistory(qint16 patientId, const PatientHistoryChanges& history, QStr
     return 0;
 }
 
+// Every id that a stored row names: a new patient given one would inherit the row (a charge,
+// a history item, a visiting doctor), or be taken by a handheld for the patient it holds there
+// (the conduit's mirror).
+const QString kNamedDesktopIds = QStringLiteral(
+    "SELECT TOP 1 PatientId FROM (SELECT PatientId FROM Patient UNION SELECT PatientId FROM VXPatient UNION SELECT "
+    "PatientId FROM PatientCharges UNION SELECT PatientId FROM PatientHistory UNION SELECT PatientId FROM "
+    "PatientDoctors) WHERE PatientId >= 25000 ORDER BY PatientId DESC");
+
 }  // namespace
 
 RecordsetPtr GetPatient(qint16 patientId)
@@ -56,14 +64,15 @@ RecordsetPtr GetPatient(qint16 patientId)
                          true, ReaderFailure::Silent);
 }
 
-// An id the conduit's mirror still names may still be on a handheld: given to a new patient,
-// that handheld would take him for the patient it holds.
 qint16 NextPatientId()
 {
-    return NextCodeByRule(QStringLiteral("SELECT TOP 1 PatientId FROM (SELECT PatientId FROM Patient WHERE "
-                                         "PatientId >= 25000 UNION SELECT PatientId FROM VXPatient WHERE "
-                                         "PatientId >= 25000) ORDER BY PatientId DESC"),
-                          QStringLiteral("PatientId"), 25000);
+    return NextCodeByRule(kNamedDesktopIds, QStringLiteral("PatientId"), 25000);
+}
+
+WriteCheck PatientStored(qint16 patientId)
+{
+    return RecordStored(StoredRow(QStringLiteral("patient %1").arg(patientId), QStringLiteral("Patient"),
+                                  QStringLiteral("PatientId"), patientId));
 }
 
 StoredRecord StoredPatient(qint16 patientId)
@@ -104,7 +113,8 @@ qint16 UpdatePatient(qint16 patientId, const QString& names, const QDate& dateOf
                      const QString& accountNumber, qint16 insuranceCode, const PatientHistoryChanges& history,
                      const StoredState& loaded, QString& error)
 {
-    qint16 result = BeginUnlessChanged(StoredPatient(patientId), loaded, error);
+    qint16 result =
+        BeginUnlessRefused({UnchangedSince(StoredPatient(patientId), loaded), PatientStored(patientId)}, error);
     if (result != 0)
         return result;
     const QString sql = QStringLiteral("UPDATE Patient SET") + QStringLiteral(" [Names]='") + SqlQuotesDoubled(names)
@@ -142,7 +152,7 @@ qint16 InsertPatientHistory(qint16 patientId, qint16 sicknessCode, qint16 sickne
     const QString sql = QStringLiteral("INSERT INTO PatientHistory (PatientId, SicknessCode, SicknessTypeCode) VALUES (")
                         + QString::number(patientId) + QStringLiteral(", ") + QString::number(sicknessCode)
                         + QStringLiteral(", ") + QString::number(sicknessTypeCode) + QStringLiteral(")");
-    return ExecuteInTransaction(sql, QString(), error);
+    return ExecuteUnlessRefused({PatientStored(patientId)}, sql, QString(), error);
 }
 
 qint16 DeletePatientHistory(qint16 patientId, qint16 sicknessCode, qint16 sicknessTypeCode, QString& error)
@@ -171,7 +181,10 @@ qint16 SetPatientLocation(qint16 patientId, qint16 inFacilityCode, qint16 inWard
     sql += QStringLiteral(" InWardCode=") + QString::number(inWardCode) + QStringLiteral(", ")
            + QStringLiteral(" InDoctorCode=") + QString::number(inDoctorCode) + QStringLiteral(", ") + changeStamp()
            + QStringLiteral(" WHERE PatientId = ") + QString::number(patientId);
-    return UpdateUnlessChanged(StoredPatientLocation(patientId), loaded, sql, error);
+    // The patient first: a location read before he was deleted is told as the patient gone.
+    return ExecuteUnlessRefused(
+        {PatientStored(patientId), UnchangedSince(StoredPatientLocation(patientId), loaded)}, sql, kNoRowUpdated,
+        error);
 }
 
 RecordsetPtr GetChargeDiagnoses(qint16 patientId, const QDate& chargeDate, const QTime& chargeTime)
@@ -197,7 +210,7 @@ qint16 InsertPatientDoctor(qint16 patientId, qint16 doctorCode, qint16 attention
         QStringLiteral("INSERT INTO PatientDoctors (PatientId, DoctorCode, AttentionTypeCode, Frequency) VALUES (")
         + QString::number(patientId) + QStringLiteral(", ") + QString::number(doctorCode) + QStringLiteral(", ")
         + QString::number(attentionTypeCode) + QStringLiteral(", ") + QString::number(frequency) + QStringLiteral(")");
-    return ExecuteInTransaction(sql, QString(), error);
+    return ExecuteUnlessRefused({PatientStored(patientId)}, sql, QString(), error);
 }
 
 qint16 UpdatePatientDoctor(qint16 patientId, qint16 doctorCode, qint16 attentionTypeCode, qint16 frequency,
@@ -208,7 +221,7 @@ qint16 UpdatePatientDoctor(qint16 patientId, qint16 doctorCode, qint16 attention
                         + QString::number(frequency) + QStringLiteral(" WHERE PatientId = ")
                         + QString::number(patientId) + QStringLiteral(" and DoctorCode = ")
                         + QString::number(doctorCode);
-    return ExecuteInTransaction(sql, kNoRowUpdated, error);
+    return ExecuteUnlessRefused({PatientStored(patientId)}, sql, kNoRowUpdated, error);
 }
 
 qint16 DeletePatientDoctor(qint16 patientId, qint16 doctorCode, QString& error)
@@ -224,5 +237,6 @@ qint16 MovePatientCharges(qint16 targetPatientId, qint16 sourcePatientId, QStrin
     const QString sql = QStringLiteral("UPDATE PatientCharges SET") + QStringLiteral(" PatientId=")
                         + QString::number(targetPatientId) + QStringLiteral(" WHERE PatientId = ")
                         + QString::number(sourcePatientId);
-    return ExecuteInTransaction(sql, QStringLiteral("No Charges to transfer!"), error);
+    return ExecuteUnlessRefused({PatientStored(targetPatientId), PatientStored(sourcePatientId)}, sql,
+                                QStringLiteral("No Charges to transfer!"), error);
 }

@@ -13,11 +13,20 @@
 // the admission location, the moving of charges when patients are merged, and the readers
 // of a charge's diagnoses and procedures. Write routines answer 0 done, 1 a database error
 // (or no id could be allocated), 2 no row changed; each runs in a transaction of its own.
+// A write that stores a patient's id (an insert, an update, a merge) refuses (2) one that no
+// stored patient has, inside its transaction and before its statement.
 
 // Read-only row of PatientsDescriptive; null on any failure, silently.
 RecordsetPtr GetPatient(qint16 patientId);
-// The next desktop patient id (25000 up); 0 after a failure, which is shown.
+// The next desktop patient id (25000 up), never one that a stored row names (a patient, a
+// charge, a history item, a visiting doctor, a handheld's record in the conduit's mirror); 0
+// after a failure, which is shown.
 qint16 NextPatientId();
+
+// A check for a write's transaction (SqlExecution.h) that names the patient: refuses (2, a
+// plain text) an id that no stored patient has (another user or a HotSync deleted him, or he
+// never was); 1 with the description when it could not be read.
+WriteCheck PatientStored(qint16 patientId);
 
 // A history item that the patient editor stores with the patient, or removes.
 struct PatientHistoryChange {

@@ -1,5 +1,6 @@
 // Patient data routines against a practice database.
 #include "DataRoutinesTest.h"
+#include "VNSQLCharges.h"
 #include "VNSQLPatients.h"
 
 #include <QDateTime>
@@ -129,8 +130,10 @@ TEST_F(PatientRoutines, NextIdFollowsTheHighestDesktopIdAndIgnoresHandheldIds)
     addPatient(25000);
     addPatient(25007);
     EXPECT_EQ(NextPatientId(), 25008);
-    EXPECT_EQ(statements.last(), "SELECT TOP 1 PatientId FROM (SELECT PatientId FROM Patient WHERE PatientId >= 25000 "
-                                 "UNION SELECT PatientId FROM VXPatient WHERE PatientId >= 25000) ORDER BY PatientId DESC");
+    EXPECT_EQ(statements.last(), "SELECT TOP 1 PatientId FROM (SELECT PatientId FROM Patient UNION SELECT PatientId "
+                                 "FROM VXPatient UNION SELECT PatientId FROM PatientCharges UNION SELECT PatientId FROM "
+                                 "PatientHistory UNION SELECT PatientId FROM PatientDoctors) WHERE PatientId >= 25000 "
+                                 "ORDER BY PatientId DESC");
     EXPECT_TRUE(shownMessages.isEmpty());
 }
 
@@ -142,6 +145,21 @@ TEST_F(PatientRoutines, NextIdPassesTheIdsAHandheldMayStillHold)
     EXPECT_EQ(NextPatientId(), 25010);
     run("DELETE FROM VXPatient WHERE PatientId = 25009");
     EXPECT_EQ(NextPatientId(), 25008) << "once no handheld holds it";
+    EXPECT_TRUE(shownMessages.isEmpty());
+}
+
+// Rows a patient deleted meanwhile left behind (a charge stored before the check for its
+// patient, history and visiting doctors of an older program): a new patient given the id would
+// inherit them.
+TEST_F(PatientRoutines, NextIdIsNeverOneThatAStoredRowStillNames)
+{
+    addPatient(25007);
+    addCharge(25010, "09:00:00");
+    EXPECT_EQ(NextPatientId(), 25011);
+    run("INSERT INTO PatientHistory VALUES (25011, 1, 0)");
+    EXPECT_EQ(NextPatientId(), 25012);
+    run("INSERT INTO PatientDoctors VALUES (25012, 4, 1, 1)");
+    EXPECT_EQ(NextPatientId(), 25013);
     EXPECT_TRUE(shownMessages.isEmpty());
 }
 
@@ -202,6 +220,7 @@ TEST_F(PatientRoutines, AdmissionLeavesLastChargeDateAlone)
 
 TEST_F(PatientRoutines, HistoryAndVisitingDoctorStatements)
 {
+    addPatient(25001);
     QString error;
     ASSERT_EQ(InsertPatientHistory(25001, 7, 2, error), 0);
     ASSERT_EQ(DeletePatientHistory(25001, 7, 2, error), 0);
@@ -221,6 +240,8 @@ TEST_F(PatientRoutines, HistoryAndVisitingDoctorStatements)
 
 TEST_F(PatientRoutines, MoveChargesGivesEveryChargeToTheTarget)
 {
+    addPatient(25001);
+    addPatient(25002);
     addCharge(25002, "09:00:00");
     addCharge(25002, "10:00:00");
     addCharge(25003, "11:00:00");
@@ -233,6 +254,8 @@ TEST_F(PatientRoutines, MoveChargesGivesEveryChargeToTheTarget)
 
 TEST_F(PatientRoutines, MoveChargesThatCollideOnTheKeyMovesNone)
 {
+    addPatient(25001);
+    addPatient(25002);
     addCharge(25001, "10:00:00");
     addCharge(25002, "09:00:00");
     addCharge(25002, "10:00:00");
@@ -246,22 +269,15 @@ TEST_F(PatientRoutines, MoveChargesThatCollideOnTheKeyMovesNone)
 TEST_F(PatientRoutines, EveryRoutineTellsWhenNoRowChanged)
 {
     addPatient(25001);
+    addPatient(25002);
     struct Case {
         const char* routine;
         std::function<qint16(QString&)> call;
         QString text;
     };
     const std::vector<Case> cases = {
-        {"UpdatePatient",
-         [](QString& e) {
-             return UpdatePatient(25009, "X", QDate(2000, 1, 1), "", 1, {}, Loaded(StoredPatient(25009)), e);
-         },
-         "U:IMPACTENT"},
         {"DeletePatient", [](QString& e) { return DeletePatient(25009, e); }, "U:IMPELIENT"},
         {"DeletePatientHistory", [](QString& e) { return DeletePatientHistory(25001, 1, 0, e); }, "U:IMPELIENT"},
-        {"SetPatientLocation",
-         [](QString& e) { return SetPatientLocation(25009, 0, 0, 0, Loaded(StoredPatientLocation(25009)), e); },
-         "U:IMPACTENT"},
         {"UpdatePatientDoctor", [](QString& e) { return UpdatePatientDoctor(25001, 4, 1, 1, e); }, "U:IMPACTENT"},
         {"DeletePatientDoctor", [](QString& e) { return DeletePatientDoctor(25001, 4, e); }, "U:IMPELIENT"},
         {"MovePatientCharges", [](QString& e) { return MovePatientCharges(25002, 25001, e); }, "No Charges to transfer!"},
@@ -280,6 +296,7 @@ TEST_F(PatientRoutines, DatabaseErrorsReturnOneAndChangeNothing)
     addPatient(25001);
     run("INSERT INTO PatientHistory VALUES (25001, 7, 2)");
     run("INSERT INTO PatientDoctors VALUES (25001, 4, 1, 1)");
+    addPatient(25002);
     addCharge(25002, "09:00:00");
     for (const QString& table : {"Patient", "PatientHistory", "PatientDoctors", "PatientCharges"}) {
         refuse("INSERT", table);
@@ -305,6 +322,65 @@ TEST_F(PatientRoutines, DatabaseErrorsReturnOneAndChangeNothing)
         QString error;
         EXPECT_EQ(calls[i](error), 1) << "call " << i;
         EXPECT_TRUE(error.contains("refused by test")) << "call " << i << ": " << error.toStdString();
+    }
+    EXPECT_EQ(snapshot(), before);
+}
+
+// --- writes that name a patient the program cannot hold or who is gone ---------------------------
+
+// The clerk's dialogs read patient 25300; then another clerk or a HotSync deletes him (he had no
+// charge), and patient 31000 never was. Stored, each write would pass to the next patient given
+// the id: a charge would bill her.
+TEST_F(PatientRoutines, EveryWriteThatNamesAPatientWhoIsGoneIsRefused)
+{
+    addPatient(25001);
+    addCharge(25001, "09:00:00");
+    addPatient(25300);
+    const StoredState location = Loaded(StoredPatientLocation(25300));
+    asOtherClerk([] {
+        QString error;
+        ASSERT_EQ(DeletePatient(25300, error), 0) << error.toStdString();
+    });
+    // Rows an older program left for him.
+    addCharge(25300, "10:00:00");
+    run("INSERT INTO PatientDoctors VALUES (25300, 4, 1, 1)");
+    const QStringList before = snapshot();
+
+    for (qint16 id : {25300, 31000}) {
+        const StoredState loaded = id == 25300 ? location : Loaded(StoredPatientLocation(id));
+        const std::vector<std::function<qint16(QString&)>> writes = {
+            [&](QString& e) {
+                QDate date;
+                QTime time;
+                return InsertCharge(id, date, time, QDate(2026, 12, 8), 12, 4, 0, 3, ";3;", ";7;", 0, e);
+            },
+            [&](QString& e) { return SetPatientLocation(id, 3, 12, 4, loaded, e); },
+            [&](QString& e) { return InsertPatientHistory(id, 7, 2, e); },
+            [&](QString& e) { return InsertPatientDoctor(id, 5, 1, 1, e); },
+            [&](QString& e) { return MovePatientCharges(id, 25001, e); },
+        };
+        for (std::size_t i = 0; i < writes.size(); ++i) {
+            QString error;
+            EXPECT_EQ(writes[i](error), 2) << id << " write " << i;
+            EXPECT_EQ(error, QString("There is no patient %1 in the database: another user or a HotSync may have "
+                                     "deleted it. Nothing was stored.")
+                                 .arg(id))
+                << id << " write " << i;
+        }
+    }
+    // What was left for 25300 is not given to anyone, nor changed for him.
+    const std::vector<std::function<qint16(QString&)>> leftRows = {
+        [](QString& e) {
+            return UpdateCharge(25300, QDate(2026, 12, 7), QTime(10, 0), QDate(2026, 12, 8), 12, 4, 0, 3, ";", ";", 0,
+                                Loaded(StoredCharge(25300, QDate(2026, 12, 7), QTime(10, 0))), e);
+        },
+        [](QString& e) { return UpdatePatientDoctor(25300, 4, 2, 2, e); },
+        [](QString& e) { return MovePatientCharges(25001, 25300, e); },
+    };
+    for (std::size_t i = 0; i < leftRows.size(); ++i) {
+        QString error;
+        EXPECT_EQ(leftRows[i](error), 2) << "left row " << i;
+        EXPECT_TRUE(error.startsWith("There is no patient 25300 in the database")) << error.toStdString();
     }
     EXPECT_EQ(snapshot(), before);
 }
