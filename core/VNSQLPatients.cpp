@@ -1,14 +1,27 @@
 #include "VNSQLPatients.h"
 
+#include "Messages.h"
 #include "RecordDeletion.h"
-#include "SqlCodes.h"
 #include "SqlExecution.h"
 #include "SqlLiterals.h"
 #include "StoredState.h"
 
 #include <QDateTime>
 
+#include <limits>
+
 namespace {
+
+// The desktop gives ids from 25000 to the highest its 16-bit ids hold, the handhelds theirs
+// below. A database restored, or filled by an older conduit, may name larger ones: a write for
+// such an id is refused rather than stored under the id cut to 16 bits (40000 as -25536).
+constexpr qint32 kFirstDesktopPatientId = 25000;
+constexpr qint32 kLastPatientId = std::numeric_limits<qint16>::max();
+
+bool holdsPatientId(qint32 patientId)
+{
+    return patientId >= std::numeric_limits<qint16>::min() && patientId <= kLastPatientId;
+}
 
 QString changeStamp()
 {
@@ -16,7 +29,7 @@ QString changeStamp()
 }
 
 QString chargeDetailsQuery(const QString& table, const QString& codeTable, const QString& codeColumn,
-                           const QString& realCodeColumn, const QString& billingCodeColumn, qint16 patientId,
+                           const QString& realCodeColumn, const QString& billingCodeColumn, qint32 patientId,
                            const QDate& chargeDate, const QTime& chargeTime)
 {
     return QStringLiteral("SELECT ") + table + QStringLiteral(".*, ") + codeTable + QStringLiteral(".Description, ")
@@ -36,7 +49,7 @@ QString dateOfBirthLiteral(const QDate& date, QString (*format)(const QDate&))
 }
 
 // Stores or removes each history item in turn; the first failure ends the walk and is answered.
-qint16 writeHistory(qint16 patientId, const PatientHistoryChanges& history, QString& error)
+qint16 writeHistory(qint32 patientId, const PatientHistoryChanges& history, QString& error)
 {
     for (const PatientHistoryChange& item : history) {
         const qint16 result =
@@ -52,30 +65,63 @@ qint16 writeHistory(qint16 patientId, const PatientHistoryChanges& history, QStr
 // a history item, a visiting doctor), or be taken by a handheld for the patient it holds there
 // (the conduit's mirror).
 const QString kNamedDesktopIds = QStringLiteral(
-    "SELECT TOP 1 PatientId FROM (SELECT PatientId FROM Patient UNION SELECT PatientId FROM VXPatient UNION SELECT "
+    "SELECT PatientId FROM (SELECT PatientId FROM Patient UNION SELECT PatientId FROM VXPatient UNION SELECT "
     "PatientId FROM PatientCharges UNION SELECT PatientId FROM PatientHistory UNION SELECT PatientId FROM "
-    "PatientDoctors) WHERE PatientId >= 25000 ORDER BY PatientId DESC");
+    "PatientDoctors) WHERE PatientId >= 25000 AND PatientId <= 32767 ORDER BY PatientId");
 
 }  // namespace
 
-RecordsetPtr GetPatient(qint16 patientId)
+RecordsetPtr GetPatient(qint32 patientId)
 {
     return ReadRecordset(QStringLiteral("SELECT * FROM PatientsDescriptive WHERE PatientId=") + QString::number(patientId),
                          true, ReaderFailure::Silent);
 }
 
+// The highest id plus 1 while that fits; once 32767 is named (a handheld's patient, say), the
+// lowest id left free from 25000 up, so that one id at the top never stops new patients.
 qint16 NextPatientId()
 {
-    return NextCodeByRule(kNamedDesktopIds, QStringLiteral("PatientId"), 25000);
+    RecordsetPtr named;
+    QString description;
+    if (!QueryRecordset(kNamedDesktopIds, true, named, description)) {
+        ShowMessage(description, MessageButtons::Ok);
+        return 0;
+    }
+    if (named->RecordCount() == 0)
+        return qint16(kFirstDesktopPatientId);
+    named->SetAbsolutePosition(named->RecordCount());
+    const qint32 highest = named->Field(0).toInt();
+    if (highest < kLastPatientId)
+        return qint16(highest + 1);
+    qint32 free = kFirstDesktopPatientId;
+    for (named->MoveFirst(); !named->EndOfFile() && named->Field(0).toInt() == free; named->MoveNext())
+        ++free;
+    if (free <= kLastPatientId)
+        return qint16(free);
+    ShowMessage(QStringLiteral("No new patient id is left: every id from %1 to %2 is in use.")
+                    .arg(kFirstDesktopPatientId)
+                    .arg(kLastPatientId),
+                MessageButtons::Ok);
+    return 0;
 }
 
-WriteCheck PatientStored(qint16 patientId)
+WriteCheck PatientStored(qint32 patientId)
 {
-    return RecordStored(StoredRow(QStringLiteral("patient %1").arg(patientId), QStringLiteral("Patient"),
-                                  QStringLiteral("PatientId"), patientId));
+    const WriteCheck stored = RecordStored(
+        StoredRow(QStringLiteral("patient %1").arg(patientId), QStringLiteral("Patient"), QStringLiteral("PatientId"),
+                  patientId));
+    return [patientId, stored](QString& error) -> qint16 {
+        if (holdsPatientId(patientId))
+            return stored(error);
+        error = QStringLiteral("Patient id %1 is beyond the highest id this program can hold (%2): nothing can be "
+                               "stored for this patient here.")
+                    .arg(patientId)
+                    .arg(kLastPatientId);
+        return 2;
+    };
 }
 
-StoredRecord StoredPatient(qint16 patientId)
+StoredRecord StoredPatient(qint32 patientId)
 {
     StoredRecord patient = StoredRow(QStringLiteral("patient"), QStringLiteral("Patient"), QStringLiteral("PatientId"),
                                      patientId);
@@ -109,7 +155,7 @@ qint16 InsertPatient(qint16& patientId, const QString& names, const QDate& dateO
     return result;
 }
 
-qint16 UpdatePatient(qint16 patientId, const QString& names, const QDate& dateOfBirth,
+qint16 UpdatePatient(qint32 patientId, const QString& names, const QDate& dateOfBirth,
                      const QString& accountNumber, qint16 insuranceCode, const PatientHistoryChanges& history,
                      const StoredState& loaded, QString& error)
 {
@@ -131,7 +177,7 @@ qint16 UpdatePatient(qint16 patientId, const QString& names, const QDate& dateOf
     return result;
 }
 
-qint16 DeletePatient(qint16 patientId, QString& error)
+qint16 DeletePatient(qint32 patientId, QString& error)
 {
     return DeleteUnlessInUse(
         {.record = QStringLiteral("patient"),
@@ -147,7 +193,7 @@ qint16 DeletePatient(qint16 patientId, QString& error)
         error);
 }
 
-qint16 InsertPatientHistory(qint16 patientId, qint16 sicknessCode, qint16 sicknessTypeCode, QString& error)
+qint16 InsertPatientHistory(qint32 patientId, qint16 sicknessCode, qint16 sicknessTypeCode, QString& error)
 {
     const QString sql = QStringLiteral("INSERT INTO PatientHistory (PatientId, SicknessCode, SicknessTypeCode) VALUES (")
                         + QString::number(patientId) + QStringLiteral(", ") + QString::number(sicknessCode)
@@ -155,7 +201,7 @@ qint16 InsertPatientHistory(qint16 patientId, qint16 sicknessCode, qint16 sickne
     return ExecuteUnlessRefused({PatientStored(patientId)}, sql, QString(), error);
 }
 
-qint16 DeletePatientHistory(qint16 patientId, qint16 sicknessCode, qint16 sicknessTypeCode, QString& error)
+qint16 DeletePatientHistory(qint32 patientId, qint16 sicknessCode, qint16 sicknessTypeCode, QString& error)
 {
     const QString sql = QStringLiteral("DELETE FROM PatientHistory") + QStringLiteral(" WHERE PatientId = ")
                         + QString::number(patientId) + QStringLiteral(" and SicknessCode = ")
@@ -164,14 +210,14 @@ qint16 DeletePatientHistory(qint16 patientId, qint16 sicknessCode, qint16 sickne
     return ExecuteInTransaction(sql, kNoRowDeleted, error);
 }
 
-StoredRecord StoredPatientLocation(qint16 patientId)
+StoredRecord StoredPatientLocation(qint32 patientId)
 {
     return {QStringLiteral("admission"),
             {QStringLiteral("SELECT InFacilityCode, InWardCode, InDoctorCode FROM Patient WHERE PatientId=")
              + QString::number(patientId)}};
 }
 
-qint16 SetPatientLocation(qint16 patientId, qint16 inFacilityCode, qint16 inWardCode, qint16 inDoctorCode,
+qint16 SetPatientLocation(qint32 patientId, qint16 inFacilityCode, qint16 inWardCode, qint16 inDoctorCode,
                           const StoredState& loaded, QString& error)
 {
     QString sql = QStringLiteral("UPDATE Patient SET") + QStringLiteral(" InFacilityCode=")
@@ -187,7 +233,7 @@ qint16 SetPatientLocation(qint16 patientId, qint16 inFacilityCode, qint16 inWard
         error);
 }
 
-RecordsetPtr GetChargeDiagnoses(qint16 patientId, const QDate& chargeDate, const QTime& chargeTime)
+RecordsetPtr GetChargeDiagnoses(qint32 patientId, const QDate& chargeDate, const QTime& chargeTime)
 {
     return ReadRecordset(chargeDetailsQuery(QStringLiteral("ChargeDiagnosis"), QStringLiteral("Diagnosis"),
                                             QStringLiteral("DiagnosisCode"), QStringLiteral("RealDiagnosisCode"),
@@ -195,7 +241,7 @@ RecordsetPtr GetChargeDiagnoses(qint16 patientId, const QDate& chargeDate, const
                          false, ReaderFailure::Message);
 }
 
-RecordsetPtr GetChargeProcedures(qint16 patientId, const QDate& chargeDate, const QTime& chargeTime)
+RecordsetPtr GetChargeProcedures(qint32 patientId, const QDate& chargeDate, const QTime& chargeTime)
 {
     return ReadRecordset(chargeDetailsQuery(QStringLiteral("ChargeProcedures"), QStringLiteral("Procedures"),
                                             QStringLiteral("ProcedureCode"), QStringLiteral("RealProcedureCode"),
@@ -203,7 +249,7 @@ RecordsetPtr GetChargeProcedures(qint16 patientId, const QDate& chargeDate, cons
                          false, ReaderFailure::Message);
 }
 
-qint16 InsertPatientDoctor(qint16 patientId, qint16 doctorCode, qint16 attentionTypeCode, qint16 frequency,
+qint16 InsertPatientDoctor(qint32 patientId, qint16 doctorCode, qint16 attentionTypeCode, qint16 frequency,
                            QString& error)
 {
     const QString sql =
@@ -213,7 +259,7 @@ qint16 InsertPatientDoctor(qint16 patientId, qint16 doctorCode, qint16 attention
     return ExecuteUnlessRefused({PatientStored(patientId)}, sql, QString(), error);
 }
 
-qint16 UpdatePatientDoctor(qint16 patientId, qint16 doctorCode, qint16 attentionTypeCode, qint16 frequency,
+qint16 UpdatePatientDoctor(qint32 patientId, qint16 doctorCode, qint16 attentionTypeCode, qint16 frequency,
                            QString& error)
 {
     const QString sql = QStringLiteral("UPDATE PatientDoctors SET") + QStringLiteral(" AttentionTypeCode=")
@@ -224,7 +270,7 @@ qint16 UpdatePatientDoctor(qint16 patientId, qint16 doctorCode, qint16 attention
     return ExecuteUnlessRefused({PatientStored(patientId)}, sql, kNoRowUpdated, error);
 }
 
-qint16 DeletePatientDoctor(qint16 patientId, qint16 doctorCode, QString& error)
+qint16 DeletePatientDoctor(qint32 patientId, qint16 doctorCode, QString& error)
 {
     const QString sql = QStringLiteral("DELETE FROM PatientDoctors") + QStringLiteral(" WHERE PatientId = ")
                         + QString::number(patientId) + QStringLiteral(" and DoctorCode = ")
@@ -232,7 +278,7 @@ qint16 DeletePatientDoctor(qint16 patientId, qint16 doctorCode, QString& error)
     return ExecuteInTransaction(sql, kNoRowDeleted, error);
 }
 
-qint16 MovePatientCharges(qint16 targetPatientId, qint16 sourcePatientId, QString& error)
+qint16 MovePatientCharges(qint32 targetPatientId, qint32 sourcePatientId, QString& error)
 {
     const QString sql = QStringLiteral("UPDATE PatientCharges SET") + QStringLiteral(" PatientId=")
                         + QString::number(targetPatientId) + QStringLiteral(" WHERE PatientId = ")

@@ -130,10 +130,10 @@ TEST_F(PatientRoutines, NextIdFollowsTheHighestDesktopIdAndIgnoresHandheldIds)
     addPatient(25000);
     addPatient(25007);
     EXPECT_EQ(NextPatientId(), 25008);
-    EXPECT_EQ(statements.last(), "SELECT TOP 1 PatientId FROM (SELECT PatientId FROM Patient UNION SELECT PatientId "
-                                 "FROM VXPatient UNION SELECT PatientId FROM PatientCharges UNION SELECT PatientId FROM "
+    EXPECT_EQ(statements.last(), "SELECT PatientId FROM (SELECT PatientId FROM Patient UNION SELECT PatientId FROM "
+                                 "VXPatient UNION SELECT PatientId FROM PatientCharges UNION SELECT PatientId FROM "
                                  "PatientHistory UNION SELECT PatientId FROM PatientDoctors) WHERE PatientId >= 25000 "
-                                 "ORDER BY PatientId DESC");
+                                 "AND PatientId <= 32767 ORDER BY PatientId");
     EXPECT_TRUE(shownMessages.isEmpty());
 }
 
@@ -163,18 +163,30 @@ TEST_F(PatientRoutines, NextIdIsNeverOneThatAStoredRowStillNames)
     EXPECT_TRUE(shownMessages.isEmpty());
 }
 
-TEST_F(PatientRoutines, NoIdBeyond32767)
+// Handheld patients at and beyond the top of the range (a database restored, or filled by an
+// older conduit) never stop new patients: past 32767 the lowest free id is given.
+TEST_F(PatientRoutines, IdsAtTheTopOfTheRangeNeverStopNewPatients)
 {
-    addPatient(32767);
-    EXPECT_EQ(NextPatientId(), 0);
-    EXPECT_EQ(shownMessages, QStringList({"Overflow"}));
+    for (int id : {25000, 25001, 25003, 32767, 40000, 65535})
+        addPatient(id);
+    addCharge(25002, "09:00:00");
+    qint16 patientId = 0;
+    QString error;
+    ASSERT_EQ(InsertPatient(patientId, "NEW", QDate(2000, 1, 1), "", 1, {}, error), 0) << error.toStdString();
+    EXPECT_EQ(patientId, 25004);
+    EXPECT_EQ(NextPatientId(), 25005);
+    EXPECT_TRUE(shownMessages.isEmpty()) << shownMessages.join("\n").toStdString();
 
+    // Only when every desktop id is named is none left, and the clerk is told so.
+    run("WITH RECURSIVE ids(id) AS (SELECT 25005 UNION ALL SELECT id + 1 FROM ids WHERE id < 32766) "
+        "INSERT INTO Patient (PatientId, Names) SELECT id, 'TAKEN' FROM ids");
     const QStringList before = snapshot();
-    qint16 patientId = 5;
-    QString error = "untouched";
+    patientId = 5;
+    error = "untouched";
     EXPECT_EQ(InsertPatient(patientId, "NEW", QDate(2000, 1, 1), "", 1, {}, error), 1);
     EXPECT_EQ(error, "untouched");
     EXPECT_EQ(patientId, 5);
+    EXPECT_EQ(shownMessages, QStringList({"No new patient id is left: every id from 25000 to 32767 is in use."}));
     EXPECT_EQ(snapshot(), before);
 }
 
@@ -346,7 +358,7 @@ TEST_F(PatientRoutines, EveryWriteThatNamesAPatientWhoIsGoneIsRefused)
     run("INSERT INTO PatientDoctors VALUES (25300, 4, 1, 1)");
     const QStringList before = snapshot();
 
-    for (qint16 id : {25300, 31000}) {
+    for (qint32 id : {25300, 31000}) {
         const StoredState loaded = id == 25300 ? location : Loaded(StoredPatientLocation(id));
         const std::vector<std::function<qint16(QString&)>> writes = {
             [&](QString& e) {
@@ -381,6 +393,38 @@ TEST_F(PatientRoutines, EveryWriteThatNamesAPatientWhoIsGoneIsRefused)
         QString error;
         EXPECT_EQ(leftRows[i](error), 2) << "left row " << i;
         EXPECT_TRUE(error.startsWith("There is no patient 25300 in the database")) << error.toStdString();
+    }
+    EXPECT_EQ(snapshot(), before);
+}
+
+// A handheld's patient 40000, in a database restored or filled by an older conduit: each write
+// for him is refused with a plain message, never stored under 40000 cut to -25536.
+TEST_F(PatientRoutines, AnIdTheProgramCannotHoldIsRefusedNeverCut)
+{
+    addPatient(40000);
+    addPatient(25001);
+    addCharge(25001, "09:00:00");
+    const QStringList before = snapshot();
+    const std::vector<std::function<qint16(QString&)>> writes = {
+        [](QString& e) {
+            QDate date;
+            QTime time;
+            return InsertCharge(40000, date, time, QDate(2026, 12, 8), 12, 4, 0, 3, ";", ";", 0, e);
+        },
+        [](QString& e) {
+            return UpdatePatient(40000, "X", QDate(2000, 1, 1), "", 1, {}, Loaded(StoredPatient(40000)), e);
+        },
+        [](QString& e) { return SetPatientLocation(40000, 3, 12, 4, Loaded(StoredPatientLocation(40000)), e); },
+        [](QString& e) { return InsertPatientHistory(40000, 7, 2, e); },
+        [](QString& e) { return InsertPatientDoctor(40000, 5, 1, 1, e); },
+        [](QString& e) { return MovePatientCharges(40000, 25001, e); },
+    };
+    for (std::size_t i = 0; i < writes.size(); ++i) {
+        QString error;
+        EXPECT_EQ(writes[i](error), 2) << "write " << i;
+        EXPECT_EQ(error, "Patient id 40000 is beyond the highest id this program can hold (32767): nothing can be "
+                         "stored for this patient here.")
+            << "write " << i;
     }
     EXPECT_EQ(snapshot(), before);
 }
