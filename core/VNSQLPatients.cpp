@@ -81,12 +81,9 @@ RecordsetPtr GetPatient(qint32 patientId)
 // lowest id left free from 25000 up, so that one id at the top never stops new patients.
 qint16 NextPatientId()
 {
-    RecordsetPtr named;
-    QString description;
-    if (!QueryRecordset(kNamedDesktopIds, true, named, description)) {
-        ShowMessage(description, MessageButtons::Ok);
+    const RecordsetPtr named = ReadRecordset(kNamedDesktopIds, true, ReaderFailure::Message);
+    if (!named)
         return 0;
-    }
     if (named->RecordCount() == 0)
         return qint16(kFirstDesktopPatientId);
     named->SetAbsolutePosition(named->RecordCount());
