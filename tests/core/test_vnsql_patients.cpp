@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QRegularExpression>
 
+#include <map>
+
 namespace {
 
 class PatientRoutines : public DataRoutinesTest {
@@ -338,17 +340,19 @@ TEST_F(PatientRoutines, DatabaseErrorsReturnOneAndChangeNothing)
     EXPECT_EQ(snapshot(), before);
 }
 
-// --- writes that name a patient the program cannot hold or who is gone ---------------------------
+// --- writes that name a patient who is gone or whom the program cannot hold -----------------
 
-// The clerk's dialogs read patient 25300; then another clerk or a HotSync deletes him (he had no
-// charge), and patient 31000 never was. Stored, each write would pass to the next patient given
-// the id: a charge would bill her.
-TEST_F(PatientRoutines, EveryWriteThatNamesAPatientWhoIsGoneIsRefused)
+// The clerk's dialogs read patient 25300, then another clerk or a HotSync deletes him (he had no
+// charge); 31000 never was; 40000 is a handheld's, beyond what the program holds (a database
+// restored, or filled by an older conduit). Stored, a write would pass to the next patient
+// given the id (a charge would bill her), or land under 40000 cut to -25536.
+TEST_F(PatientRoutines, EveryWriteForAPatientWhoIsGoneOrBeyondReachIsRefused)
 {
     addPatient(25001);
     addCharge(25001, "09:00:00");
     addPatient(25300);
-    const StoredState location = Loaded(StoredPatientLocation(25300));
+    addPatient(40000);
+    const StoredState openedLocation = Loaded(StoredPatientLocation(25300));
     asOtherClerk([] {
         QString error;
         ASSERT_EQ(DeletePatient(25300, error), 0) << error.toStdString();
@@ -358,73 +362,39 @@ TEST_F(PatientRoutines, EveryWriteThatNamesAPatientWhoIsGoneIsRefused)
     run("INSERT INTO PatientDoctors VALUES (25300, 4, 1, 1)");
     const QStringList before = snapshot();
 
-    for (qint32 id : {25300, 31000}) {
-        const StoredState loaded = id == 25300 ? location : Loaded(StoredPatientLocation(id));
+    const QString gone = "There is no patient %1 in the database: another user or a HotSync may have deleted it. "
+                         "Nothing was stored.";
+    const std::map<qint32, QString> refusals = {
+        {25300, gone.arg(25300)},
+        {31000, gone.arg(31000)},
+        {40000, "Patient id 40000 is beyond the highest id this program can hold (32767): nothing can be stored for "
+                "this patient here."}};
+    for (const auto& [id, refusal] : refusals) {
+        const StoredState location = id == 25300 ? openedLocation : Loaded(StoredPatientLocation(id));
+        const QDate day(2026, 12, 7);
         const std::vector<std::function<qint16(QString&)>> writes = {
             [&](QString& e) {
                 QDate date;
                 QTime time;
-                return InsertCharge(id, date, time, QDate(2026, 12, 8), 12, 4, 0, 3, ";3;", ";7;", 0, e);
+                return InsertCharge(id, date, time, day, 12, 4, 0, 3, ";3;", ";7;", 0, e);
             },
-            [&](QString& e) { return SetPatientLocation(id, 3, 12, 4, loaded, e); },
+            [&](QString& e) {
+                return UpdateCharge(id, day, QTime(10, 0), day, 12, 4, 0, 3, ";", ";", 0,
+                                    Loaded(StoredCharge(id, day, QTime(10, 0))), e);
+            },
+            [&](QString& e) { return UpdatePatient(id, "X", day, "", 1, {}, Loaded(StoredPatient(id)), e); },
+            [&](QString& e) { return SetPatientLocation(id, 3, 12, 4, location, e); },
             [&](QString& e) { return InsertPatientHistory(id, 7, 2, e); },
             [&](QString& e) { return InsertPatientDoctor(id, 5, 1, 1, e); },
+            [&](QString& e) { return UpdatePatientDoctor(id, 4, 2, 2, e); },
             [&](QString& e) { return MovePatientCharges(id, 25001, e); },
+            [&](QString& e) { return MovePatientCharges(25001, id, e); },
         };
         for (std::size_t i = 0; i < writes.size(); ++i) {
             QString error;
             EXPECT_EQ(writes[i](error), 2) << id << " write " << i;
-            EXPECT_EQ(error, QString("There is no patient %1 in the database: another user or a HotSync may have "
-                                     "deleted it. Nothing was stored.")
-                                 .arg(id))
-                << id << " write " << i;
+            EXPECT_EQ(error, refusal) << id << " write " << i;
         }
-    }
-    // What was left for 25300 is not given to anyone, nor changed for him.
-    const std::vector<std::function<qint16(QString&)>> leftRows = {
-        [](QString& e) {
-            return UpdateCharge(25300, QDate(2026, 12, 7), QTime(10, 0), QDate(2026, 12, 8), 12, 4, 0, 3, ";", ";", 0,
-                                Loaded(StoredCharge(25300, QDate(2026, 12, 7), QTime(10, 0))), e);
-        },
-        [](QString& e) { return UpdatePatientDoctor(25300, 4, 2, 2, e); },
-        [](QString& e) { return MovePatientCharges(25001, 25300, e); },
-    };
-    for (std::size_t i = 0; i < leftRows.size(); ++i) {
-        QString error;
-        EXPECT_EQ(leftRows[i](error), 2) << "left row " << i;
-        EXPECT_TRUE(error.startsWith("There is no patient 25300 in the database")) << error.toStdString();
-    }
-    EXPECT_EQ(snapshot(), before);
-}
-
-// A handheld's patient 40000, in a database restored or filled by an older conduit: each write
-// for him is refused with a plain message, never stored under 40000 cut to -25536.
-TEST_F(PatientRoutines, AnIdTheProgramCannotHoldIsRefusedNeverCut)
-{
-    addPatient(40000);
-    addPatient(25001);
-    addCharge(25001, "09:00:00");
-    const QStringList before = snapshot();
-    const std::vector<std::function<qint16(QString&)>> writes = {
-        [](QString& e) {
-            QDate date;
-            QTime time;
-            return InsertCharge(40000, date, time, QDate(2026, 12, 8), 12, 4, 0, 3, ";", ";", 0, e);
-        },
-        [](QString& e) {
-            return UpdatePatient(40000, "X", QDate(2000, 1, 1), "", 1, {}, Loaded(StoredPatient(40000)), e);
-        },
-        [](QString& e) { return SetPatientLocation(40000, 3, 12, 4, Loaded(StoredPatientLocation(40000)), e); },
-        [](QString& e) { return InsertPatientHistory(40000, 7, 2, e); },
-        [](QString& e) { return InsertPatientDoctor(40000, 5, 1, 1, e); },
-        [](QString& e) { return MovePatientCharges(40000, 25001, e); },
-    };
-    for (std::size_t i = 0; i < writes.size(); ++i) {
-        QString error;
-        EXPECT_EQ(writes[i](error), 2) << "write " << i;
-        EXPECT_EQ(error, "Patient id 40000 is beyond the highest id this program can hold (32767): nothing can be "
-                         "stored for this patient here.")
-            << "write " << i;
     }
     EXPECT_EQ(snapshot(), before);
 }
