@@ -201,8 +201,8 @@ void frmCharges::connectFilters()
     onChosen(optAllDates, [this] { dateOptionChosen(false); });
     onChosen(optSelectedLot, [this] { lotOptionChosen(true); });
     onChosen(optAllLots, [this] { lotOptionChosen(false); });
-    patientFilter_ = {"frmPickPatient", &AppGlobals::PickedPatientId, &AppGlobals::CurrentPatientId, GetPatient,
-                      "Names", TxtPatient};
+    patientFilter_ = {"frmPickPatient", &AppGlobals::PickedPatientId, &AppGlobals::CurrentPatientId,
+                      [](qint16 patientId) { return GetPatient(patientId); }, "Names", TxtPatient};
     insuranceFilter_ = {"frmPickInsurance", &AppGlobals::PickedInsuranceCode, &AppGlobals::CurrentInsuranceCode,
                         GetInsurance, "Description", TxtInsurance};
     doctorFilter_ = {"frmPickDoctor", &AppGlobals::PickedDoctorCode, &AppGlobals::CurrentDoctorCode, GetDoctor,

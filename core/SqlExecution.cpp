@@ -122,7 +122,28 @@ void EndTransaction(qint16& result, QString& error)
 
 qint16 ExecuteInTransaction(const QString& sql, const QString& noRowText, QString& error)
 {
+    return ExecuteUnlessRefused({}, sql, noRowText, error);
+}
+
+qint16 BeginUnlessRefused(const std::vector<WriteCheck>& checks, QString& error)
+{
     qint16 result = BeginTransaction(error);
+    if (result != 0)
+        return result;
+    for (const WriteCheck& check : checks) {
+        result = check(error);
+        if (result != 0) {
+            EndTransaction(result, error);
+            return result;
+        }
+    }
+    return 0;
+}
+
+qint16 ExecuteUnlessRefused(const std::vector<WriteCheck>& checks, const QString& sql, const QString& noRowText,
+                            QString& error)
+{
+    qint16 result = BeginUnlessRefused(checks, error);
     if (result != 0)
         return result;
     result = ExecuteStatement(sql, noRowText, error);

@@ -5,6 +5,7 @@
 #include <QtGlobal>
 
 #include <functional>
+#include <vector>
 
 // How every data routine meets the database connection: queries into detached recordsets,
 // statements with their affected-row result, and transactions. A failure's description is
@@ -40,3 +41,16 @@ void EndTransaction(qint16& result, QString& error);
 
 // One statement in a transaction of its own, committed only when the result is 0.
 qint16 ExecuteInTransaction(const QString& sql, const QString& noRowText, QString& error);
+
+// A refusal tested inside a write's transaction, before its statements: 0 to go on, otherwise
+// the refusal's result with its text.
+using WriteCheck = std::function<qint16(QString& error)>;
+
+// Begins a write's transaction and runs each check in it, in order: 0 with the transaction
+// open when every check answers 0; otherwise the transaction is rolled back and the first
+// refusal answered.
+qint16 BeginUnlessRefused(const std::vector<WriteCheck>& checks, QString& error);
+
+// ExecuteInTransaction, with the statement run only when every check answers 0.
+qint16 ExecuteUnlessRefused(const std::vector<WriteCheck>& checks, const QString& sql, const QString& noRowText,
+                            QString& error);

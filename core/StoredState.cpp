@@ -47,30 +47,41 @@ QString changedSinceLoaded(const StoredRecord& record, const StoredState& loaded
 
 }  // namespace
 
+WriteCheck UnchangedSince(const StoredRecord& record, const StoredState& loaded)
+{
+    return [record, &loaded](QString& error) -> qint16 {
+        StoredState stored;
+        if (!stored.Read(record, error))
+            return 1;
+        if (stored == loaded)
+            return 0;
+        error = changedSinceLoaded(record, loaded, stored);
+        return 2;
+    };
+}
+
+WriteCheck RecordStored(const StoredRecord& record)
+{
+    return [record](QString& error) -> qint16 {
+        StoredState stored;
+        if (!stored.Read(record, error))
+            return 1;
+        if (stored.RecordFound())
+            return 0;
+        error = QStringLiteral("There is no %1 in the database: another user or a HotSync may have deleted it. "
+                               "Nothing was stored.")
+                    .arg(record.name);
+        return 2;
+    };
+}
+
 qint16 BeginUnlessChanged(const StoredRecord& record, const StoredState& loaded, QString& error)
 {
-    qint16 result = BeginTransaction(error);
-    if (result != 0)
-        return result;
-    StoredState stored;
-    if (!stored.Read(record, error)) {
-        result = 1;
-    } else if (stored != loaded) {
-        error = changedSinceLoaded(record, loaded, stored);
-        result = 2;
-    }
-    if (result != 0)
-        EndTransaction(result, error);
-    return result;
+    return BeginUnlessRefused({UnchangedSince(record, loaded)}, error);
 }
 
 qint16 UpdateUnlessChanged(const StoredRecord& record, const StoredState& loaded, const QString& sql,
                            QString& error)
 {
-    qint16 result = BeginUnlessChanged(record, loaded, error);
-    if (result != 0)
-        return result;
-    result = ExecuteStatement(sql, kNoRowUpdated, error);
-    EndTransaction(result, error);
-    return result;
+    return ExecuteUnlessRefused({UnchangedSince(record, loaded)}, sql, kNoRowUpdated, error);
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "SqlExecution.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -37,10 +39,18 @@ private:
     std::vector<std::vector<QVariantList>> rows_;  // per query, per row, the values
 };
 
-// Begins an update's transaction, which holds the database's write lock from its start, and
-// reads the record in it: 0, with the transaction open, when the record is stored as `loaded`
-// holds it. Otherwise the transaction is rolled back: 2 with a plain text when another writer
-// changed or deleted the record since, 1 with the description when it could not be read.
+// Checks for a write's transaction (SqlExecution.h), which holds the database's write lock
+// from its start; each answers 0 to go on, 2 with a plain text to refuse, or 1 with the
+// description when the record could not be read. `loaded` must outlive the check.
+
+// Refuses when another writer changed or deleted the record since `loaded` was read.
+WriteCheck UnchangedSince(const StoredRecord& record, const StoredState& loaded);
+// Refuses a write that names the record when its own row is not stored (another user or a
+// HotSync deleted it, or it never was).
+WriteCheck RecordStored(const StoredRecord& record);
+
+// Begins an update's transaction with the UnchangedSince check: 0 with the transaction open;
+// otherwise the transaction is rolled back and the refusal answered.
 qint16 BeginUnlessChanged(const StoredRecord& record, const StoredState& loaded, QString& error);
 
 // One UPDATE of a record in a transaction of its own, run only when the record is stored as

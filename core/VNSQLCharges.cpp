@@ -11,14 +11,14 @@
 
 namespace {
 
-QString chargeKeyCondition(qint16 patientId, const QDate& chargeDate, const QTime& chargeTime)
+QString chargeKeyCondition(qint32 patientId, const QDate& chargeDate, const QTime& chargeTime)
 {
     return QStringLiteral("WHERE PatientId=") + QString::number(patientId) + QStringLiteral("  AND ChargeDate=#")
            + SqlDateMonthFirst(chargeDate) + QStringLiteral("# AND ChargeTime =#") + SqlTime(chargeTime)
            + QStringLiteral("#");
 }
 
-qint16 insertDetail(const QString& table, const QString& codeColumn, qint16 patientId, const QDate& chargeDate,
+qint16 insertDetail(const QString& table, const QString& codeColumn, qint32 patientId, const QDate& chargeDate,
                     const QTime& chargeTime, qint16 code, QString& error)
 {
     const QString sql = QStringLiteral("INSERT INTO ") + table
@@ -30,7 +30,7 @@ qint16 insertDetail(const QString& table, const QString& codeColumn, qint16 pati
     return ExecuteStatement(sql, QString(), error);
 }
 
-qint16 deleteDetail(const QString& table, const QString& codeColumn, qint16 patientId, const QDate& chargeDate,
+qint16 deleteDetail(const QString& table, const QString& codeColumn, qint32 patientId, const QDate& chargeDate,
                     const QTime& chargeTime, qint16 code, const QString& noRowText, QString& error)
 {
     const QString sql = QStringLiteral("DELETE FROM ") + table + QStringLiteral(" ")
@@ -52,7 +52,7 @@ qint16 setStatusOfAll(const QList<ChargeKey>& charges, qint32 printLot, qint16 s
 
 }  // namespace
 
-qint16 InsertCharge(qint16 patientId, QDate& chargeDate, QTime& chargeTime, const QDate& chargeRealDate,
+qint16 InsertCharge(qint32 patientId, QDate& chargeDate, QTime& chargeTime, const QDate& chargeRealDate,
                     qint32 emCode, qint16 doctorCode, qint16 referDoctorCode, qint16 facilityCode,
                     const QString& diagnosisList, const QString& procedureList, qint16 status, QString& error)
 {
@@ -61,7 +61,8 @@ qint16 InsertCharge(qint16 patientId, QDate& chargeDate, QTime& chargeTime, cons
     const QDate today = now.date();
     const QTime time(now.time().hour(), now.time().minute(), now.time().second());
 
-    qint16 result = BeginTransaction(error);
+    // Stored for a patient no longer there, the charge would bill the next patient given his id.
+    qint16 result = BeginUnlessRefused({PatientStored(patientId)}, error);
     if (result != 0)
         return result;
     const QString sql =
@@ -98,7 +99,7 @@ qint16 InsertCharge(qint16 patientId, QDate& chargeDate, QTime& chargeTime, cons
     return result;
 }
 
-StoredRecord StoredCharge(qint16 patientId, const QDate& chargeDate, const QTime& chargeTime)
+StoredRecord StoredCharge(qint32 patientId, const QDate& chargeDate, const QTime& chargeTime)
 {
     const QString key = chargeKeyCondition(patientId, chargeDate, chargeTime);
     return {QStringLiteral("charge"),
@@ -109,12 +110,13 @@ StoredRecord StoredCharge(qint16 patientId, const QDate& chargeDate, const QTime
                  + QStringLiteral(" ORDER BY ProcedureCode")}};
 }
 
-qint16 UpdateCharge(qint16 patientId, const QDate& chargeDate, const QTime& chargeTime,
+qint16 UpdateCharge(qint32 patientId, const QDate& chargeDate, const QTime& chargeTime,
                     const QDate& chargeRealDate, qint32 emCode, qint16 doctorCode, qint16 referDoctorCode,
                     qint16 facilityCode, const QString& diagnosisList, const QString& procedureList,
                     qint16 status, const StoredState& loaded, QString& error)
 {
-    qint16 result = BeginUnlessChanged(StoredCharge(patientId, chargeDate, chargeTime), loaded, error);
+    qint16 result = BeginUnlessRefused(
+        {UnchangedSince(StoredCharge(patientId, chargeDate, chargeTime), loaded), PatientStored(patientId)}, error);
     if (result != 0)
         return result;
     // Read inside the transaction, which holds the write lock: these are the rows reconciled.
@@ -157,14 +159,14 @@ qint16 UpdateCharge(qint16 patientId, const QDate& chargeDate, const QTime& char
     return result;
 }
 
-qint16 DeleteCharge(qint16 patientId, const QDate& chargeDate, const QTime& chargeTime, QString& error)
+qint16 DeleteCharge(qint32 patientId, const QDate& chargeDate, const QTime& chargeTime, QString& error)
 {
     const QString sql = QStringLiteral("DELETE FROM PatientCharges ")
                         + chargeKeyCondition(patientId, chargeDate, chargeTime);
     return ExecuteStatement(sql, kNoRowDeleted, error);
 }
 
-qint16 SetChargeStatus(qint16 patientId, const QDate& chargeDate, const QTime& chargeTime, qint32 printLot,
+qint16 SetChargeStatus(qint32 patientId, const QDate& chargeDate, const QTime& chargeTime, qint32 printLot,
                        qint16 status, QString& error)
 {
     QString sql = QStringLiteral("UPDATE PatientCharges SET");
@@ -255,28 +257,28 @@ qint16 ArchiveCharges(const QDate& until, qint32& toArchive, qint16& patientWalk
     return result;
 }
 
-qint16 InsertChargeDiagnosis(qint16 patientId, const QDate& chargeDate, const QTime& chargeTime,
+qint16 InsertChargeDiagnosis(qint32 patientId, const QDate& chargeDate, const QTime& chargeTime,
                              qint16 diagnosisCode, QString& error)
 {
     return insertDetail(QStringLiteral("ChargeDiagnosis"), QStringLiteral("DiagnosisCode"), patientId, chargeDate,
                         chargeTime, diagnosisCode, error);
 }
 
-qint16 DeleteChargeDiagnosis(qint16 patientId, const QDate& chargeDate, const QTime& chargeTime,
+qint16 DeleteChargeDiagnosis(qint32 patientId, const QDate& chargeDate, const QTime& chargeTime,
                              qint16 diagnosisCode, QString& error)
 {
     return deleteDetail(QStringLiteral("ChargeDiagnosis"), QStringLiteral("DiagnosisCode"), patientId, chargeDate,
                         chargeTime, diagnosisCode, kNoRowDeleted, error);
 }
 
-qint16 InsertChargeProcedure(qint16 patientId, const QDate& chargeDate, const QTime& chargeTime,
+qint16 InsertChargeProcedure(qint32 patientId, const QDate& chargeDate, const QTime& chargeTime,
                              qint16 procedureCode, QString& error)
 {
     return insertDetail(QStringLiteral("ChargeProcedures"), QStringLiteral("ProcedureCode"), patientId, chargeDate,
                         chargeTime, procedureCode, error);
 }
 
-qint16 DeleteChargeProcedure(qint16 patientId, const QDate& chargeDate, const QTime& chargeTime,
+qint16 DeleteChargeProcedure(qint32 patientId, const QDate& chargeDate, const QTime& chargeTime,
                              qint16 procedureCode, QString& error)
 {
     return deleteDetail(QStringLiteral("ChargeProcedures"), QStringLiteral("ProcedureCode"), patientId, chargeDate,

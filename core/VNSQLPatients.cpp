@@ -1,14 +1,27 @@
 #include "VNSQLPatients.h"
 
+#include "Messages.h"
 #include "RecordDeletion.h"
-#include "SqlCodes.h"
 #include "SqlExecution.h"
 #include "SqlLiterals.h"
 #include "StoredState.h"
 
 #include <QDateTime>
 
+#include <limits>
+
 namespace {
+
+// The desktop gives ids from 25000 to the highest its 16-bit ids hold, the handhelds theirs
+// below. A database restored, or filled by an older conduit, may name larger ones: a write for
+// such an id is refused rather than stored under the id cut to 16 bits (40000 as -25536).
+constexpr qint32 kFirstDesktopPatientId = 25000;
+constexpr qint32 kLastPatientId = std::numeric_limits<qint16>::max();
+
+bool holdsPatientId(qint32 patientId)
+{
+    return patientId >= std::numeric_limits<qint16>::min() && patientId <= kLastPatientId;
+}
 
 QString changeStamp()
 {
@@ -16,7 +29,7 @@ QString changeStamp()
 }
 
 QString chargeDetailsQuery(const QString& table, const QString& codeTable, const QString& codeColumn,
-                           const QString& realCodeColumn, const QString& billingCodeColumn, qint16 patientId,
+                           const QString& realCodeColumn, const QString& billingCodeColumn, qint32 patientId,
                            const QDate& chargeDate, const QTime& chargeTime)
 {
     return QStringLiteral("SELECT ") + table + QStringLiteral(".*, ") + codeTable + QStringLiteral(".Description, ")
@@ -36,7 +49,7 @@ QString dateOfBirthLiteral(const QDate& date, QString (*format)(const QDate&))
 }
 
 // Stores or removes each history item in turn; the first failure ends the walk and is answered.
-qint16 writeHistory(qint16 patientId, const PatientHistoryChanges& history, QString& error)
+qint16 writeHistory(qint32 patientId, const PatientHistoryChanges& history, QString& error)
 {
     for (const PatientHistoryChange& item : history) {
         const qint16 result =
@@ -48,25 +61,64 @@ qint16 writeHistory(qint16 patientId, const PatientHistoryChanges& history, QStr
     return 0;
 }
 
+// Every id that a stored row names: a new patient given one would inherit the row (a charge,
+// a history item, a visiting doctor), or be taken by a handheld for the patient it holds there
+// (the conduit's mirror).
+const QString kNamedDesktopIds = QStringLiteral(
+    "SELECT PatientId FROM (SELECT PatientId FROM Patient UNION SELECT PatientId FROM VXPatient UNION SELECT "
+    "PatientId FROM PatientCharges UNION SELECT PatientId FROM PatientHistory UNION SELECT PatientId FROM "
+    "PatientDoctors) WHERE PatientId >= 25000 AND PatientId <= 32767 ORDER BY PatientId");
+
 }  // namespace
 
-RecordsetPtr GetPatient(qint16 patientId)
+RecordsetPtr GetPatient(qint32 patientId)
 {
     return ReadRecordset(QStringLiteral("SELECT * FROM PatientsDescriptive WHERE PatientId=") + QString::number(patientId),
                          true, ReaderFailure::Silent);
 }
 
-// An id the conduit's mirror still names may still be on a handheld: given to a new patient,
-// that handheld would take him for the patient it holds.
+// The highest id plus 1 while that fits; once 32767 is named (a handheld's patient, say), the
+// lowest id left free from 25000 up, so that one id at the top never stops new patients.
 qint16 NextPatientId()
 {
-    return NextCodeByRule(QStringLiteral("SELECT TOP 1 PatientId FROM (SELECT PatientId FROM Patient WHERE "
-                                         "PatientId >= 25000 UNION SELECT PatientId FROM VXPatient WHERE "
-                                         "PatientId >= 25000) ORDER BY PatientId DESC"),
-                          QStringLiteral("PatientId"), 25000);
+    const RecordsetPtr named = ReadRecordset(kNamedDesktopIds, true, ReaderFailure::Message);
+    if (!named)
+        return 0;
+    if (named->RecordCount() == 0)
+        return qint16(kFirstDesktopPatientId);
+    named->SetAbsolutePosition(named->RecordCount());
+    const qint32 highest = named->Field(0).toInt();
+    if (highest < kLastPatientId)
+        return qint16(highest + 1);
+    qint32 free = kFirstDesktopPatientId;
+    for (named->MoveFirst(); !named->EndOfFile() && named->Field(0).toInt() == free; named->MoveNext())
+        ++free;
+    if (free <= kLastPatientId)
+        return qint16(free);
+    ShowMessage(QStringLiteral("No new patient id is left: every id from %1 to %2 is in use.")
+                    .arg(kFirstDesktopPatientId)
+                    .arg(kLastPatientId),
+                MessageButtons::Ok);
+    return 0;
 }
 
-StoredRecord StoredPatient(qint16 patientId)
+WriteCheck PatientStored(qint32 patientId)
+{
+    const WriteCheck stored = RecordStored(
+        StoredRow(QStringLiteral("patient %1").arg(patientId), QStringLiteral("Patient"), QStringLiteral("PatientId"),
+                  patientId));
+    return [patientId, stored](QString& error) -> qint16 {
+        if (holdsPatientId(patientId))
+            return stored(error);
+        error = QStringLiteral("Patient id %1 is beyond the highest id this program can hold (%2): nothing can be "
+                               "stored for this patient here.")
+                    .arg(patientId)
+                    .arg(kLastPatientId);
+        return 2;
+    };
+}
+
+StoredRecord StoredPatient(qint32 patientId)
 {
     StoredRecord patient = StoredRow(QStringLiteral("patient"), QStringLiteral("Patient"), QStringLiteral("PatientId"),
                                      patientId);
@@ -100,11 +152,12 @@ qint16 InsertPatient(qint16& patientId, const QString& names, const QDate& dateO
     return result;
 }
 
-qint16 UpdatePatient(qint16 patientId, const QString& names, const QDate& dateOfBirth,
+qint16 UpdatePatient(qint32 patientId, const QString& names, const QDate& dateOfBirth,
                      const QString& accountNumber, qint16 insuranceCode, const PatientHistoryChanges& history,
                      const StoredState& loaded, QString& error)
 {
-    qint16 result = BeginUnlessChanged(StoredPatient(patientId), loaded, error);
+    qint16 result =
+        BeginUnlessRefused({UnchangedSince(StoredPatient(patientId), loaded), PatientStored(patientId)}, error);
     if (result != 0)
         return result;
     const QString sql = QStringLiteral("UPDATE Patient SET") + QStringLiteral(" [Names]='") + SqlQuotesDoubled(names)
@@ -121,7 +174,7 @@ qint16 UpdatePatient(qint16 patientId, const QString& names, const QDate& dateOf
     return result;
 }
 
-qint16 DeletePatient(qint16 patientId, QString& error)
+qint16 DeletePatient(qint32 patientId, QString& error)
 {
     return DeleteUnlessInUse(
         {.record = QStringLiteral("patient"),
@@ -137,15 +190,15 @@ qint16 DeletePatient(qint16 patientId, QString& error)
         error);
 }
 
-qint16 InsertPatientHistory(qint16 patientId, qint16 sicknessCode, qint16 sicknessTypeCode, QString& error)
+qint16 InsertPatientHistory(qint32 patientId, qint16 sicknessCode, qint16 sicknessTypeCode, QString& error)
 {
     const QString sql = QStringLiteral("INSERT INTO PatientHistory (PatientId, SicknessCode, SicknessTypeCode) VALUES (")
                         + QString::number(patientId) + QStringLiteral(", ") + QString::number(sicknessCode)
                         + QStringLiteral(", ") + QString::number(sicknessTypeCode) + QStringLiteral(")");
-    return ExecuteInTransaction(sql, QString(), error);
+    return ExecuteUnlessRefused({PatientStored(patientId)}, sql, QString(), error);
 }
 
-qint16 DeletePatientHistory(qint16 patientId, qint16 sicknessCode, qint16 sicknessTypeCode, QString& error)
+qint16 DeletePatientHistory(qint32 patientId, qint16 sicknessCode, qint16 sicknessTypeCode, QString& error)
 {
     const QString sql = QStringLiteral("DELETE FROM PatientHistory") + QStringLiteral(" WHERE PatientId = ")
                         + QString::number(patientId) + QStringLiteral(" and SicknessCode = ")
@@ -154,14 +207,14 @@ qint16 DeletePatientHistory(qint16 patientId, qint16 sicknessCode, qint16 sickne
     return ExecuteInTransaction(sql, kNoRowDeleted, error);
 }
 
-StoredRecord StoredPatientLocation(qint16 patientId)
+StoredRecord StoredPatientLocation(qint32 patientId)
 {
     return {QStringLiteral("admission"),
             {QStringLiteral("SELECT InFacilityCode, InWardCode, InDoctorCode FROM Patient WHERE PatientId=")
              + QString::number(patientId)}};
 }
 
-qint16 SetPatientLocation(qint16 patientId, qint16 inFacilityCode, qint16 inWardCode, qint16 inDoctorCode,
+qint16 SetPatientLocation(qint32 patientId, qint16 inFacilityCode, qint16 inWardCode, qint16 inDoctorCode,
                           const StoredState& loaded, QString& error)
 {
     QString sql = QStringLiteral("UPDATE Patient SET") + QStringLiteral(" InFacilityCode=")
@@ -171,10 +224,13 @@ qint16 SetPatientLocation(qint16 patientId, qint16 inFacilityCode, qint16 inWard
     sql += QStringLiteral(" InWardCode=") + QString::number(inWardCode) + QStringLiteral(", ")
            + QStringLiteral(" InDoctorCode=") + QString::number(inDoctorCode) + QStringLiteral(", ") + changeStamp()
            + QStringLiteral(" WHERE PatientId = ") + QString::number(patientId);
-    return UpdateUnlessChanged(StoredPatientLocation(patientId), loaded, sql, error);
+    // The patient first: a location read before he was deleted is told as the patient gone.
+    return ExecuteUnlessRefused(
+        {PatientStored(patientId), UnchangedSince(StoredPatientLocation(patientId), loaded)}, sql, kNoRowUpdated,
+        error);
 }
 
-RecordsetPtr GetChargeDiagnoses(qint16 patientId, const QDate& chargeDate, const QTime& chargeTime)
+RecordsetPtr GetChargeDiagnoses(qint32 patientId, const QDate& chargeDate, const QTime& chargeTime)
 {
     return ReadRecordset(chargeDetailsQuery(QStringLiteral("ChargeDiagnosis"), QStringLiteral("Diagnosis"),
                                             QStringLiteral("DiagnosisCode"), QStringLiteral("RealDiagnosisCode"),
@@ -182,7 +238,7 @@ RecordsetPtr GetChargeDiagnoses(qint16 patientId, const QDate& chargeDate, const
                          false, ReaderFailure::Message);
 }
 
-RecordsetPtr GetChargeProcedures(qint16 patientId, const QDate& chargeDate, const QTime& chargeTime)
+RecordsetPtr GetChargeProcedures(qint32 patientId, const QDate& chargeDate, const QTime& chargeTime)
 {
     return ReadRecordset(chargeDetailsQuery(QStringLiteral("ChargeProcedures"), QStringLiteral("Procedures"),
                                             QStringLiteral("ProcedureCode"), QStringLiteral("RealProcedureCode"),
@@ -190,17 +246,17 @@ RecordsetPtr GetChargeProcedures(qint16 patientId, const QDate& chargeDate, cons
                          false, ReaderFailure::Message);
 }
 
-qint16 InsertPatientDoctor(qint16 patientId, qint16 doctorCode, qint16 attentionTypeCode, qint16 frequency,
+qint16 InsertPatientDoctor(qint32 patientId, qint16 doctorCode, qint16 attentionTypeCode, qint16 frequency,
                            QString& error)
 {
     const QString sql =
         QStringLiteral("INSERT INTO PatientDoctors (PatientId, DoctorCode, AttentionTypeCode, Frequency) VALUES (")
         + QString::number(patientId) + QStringLiteral(", ") + QString::number(doctorCode) + QStringLiteral(", ")
         + QString::number(attentionTypeCode) + QStringLiteral(", ") + QString::number(frequency) + QStringLiteral(")");
-    return ExecuteInTransaction(sql, QString(), error);
+    return ExecuteUnlessRefused({PatientStored(patientId)}, sql, QString(), error);
 }
 
-qint16 UpdatePatientDoctor(qint16 patientId, qint16 doctorCode, qint16 attentionTypeCode, qint16 frequency,
+qint16 UpdatePatientDoctor(qint32 patientId, qint16 doctorCode, qint16 attentionTypeCode, qint16 frequency,
                            QString& error)
 {
     const QString sql = QStringLiteral("UPDATE PatientDoctors SET") + QStringLiteral(" AttentionTypeCode=")
@@ -208,10 +264,10 @@ qint16 UpdatePatientDoctor(qint16 patientId, qint16 doctorCode, qint16 attention
                         + QString::number(frequency) + QStringLiteral(" WHERE PatientId = ")
                         + QString::number(patientId) + QStringLiteral(" and DoctorCode = ")
                         + QString::number(doctorCode);
-    return ExecuteInTransaction(sql, kNoRowUpdated, error);
+    return ExecuteUnlessRefused({PatientStored(patientId)}, sql, kNoRowUpdated, error);
 }
 
-qint16 DeletePatientDoctor(qint16 patientId, qint16 doctorCode, QString& error)
+qint16 DeletePatientDoctor(qint32 patientId, qint16 doctorCode, QString& error)
 {
     const QString sql = QStringLiteral("DELETE FROM PatientDoctors") + QStringLiteral(" WHERE PatientId = ")
                         + QString::number(patientId) + QStringLiteral(" and DoctorCode = ")
@@ -219,10 +275,11 @@ qint16 DeletePatientDoctor(qint16 patientId, qint16 doctorCode, QString& error)
     return ExecuteInTransaction(sql, kNoRowDeleted, error);
 }
 
-qint16 MovePatientCharges(qint16 targetPatientId, qint16 sourcePatientId, QString& error)
+qint16 MovePatientCharges(qint32 targetPatientId, qint32 sourcePatientId, QString& error)
 {
     const QString sql = QStringLiteral("UPDATE PatientCharges SET") + QStringLiteral(" PatientId=")
                         + QString::number(targetPatientId) + QStringLiteral(" WHERE PatientId = ")
                         + QString::number(sourcePatientId);
-    return ExecuteInTransaction(sql, QStringLiteral("No Charges to transfer!"), error);
+    return ExecuteUnlessRefused({PatientStored(targetPatientId), PatientStored(sourcePatientId)}, sql,
+                                QStringLiteral("No Charges to transfer!"), error);
 }

@@ -234,7 +234,8 @@ TEST_F(AdmissionTest, ALocationThatCannotBeWrittenKeepsTheDialogOpen)
     frmAdmitPatient dialog;
     EXPECT_EQ(control<QLineEdit>(dialog, "TxtPatient")->text(), "");
     click(dialog, "OKButton");
-    EXPECT_EQ(shownMessages, QStringList({"U:IMPACTENT"}));
+    EXPECT_EQ(shownMessages, QStringList({"There is no patient 24999 in the database: another user or a HotSync may "
+                                          "have deleted it. Nothing was stored."}));
     EXPECT_NE(dialog.result(), int(QDialog::Accepted));
     EXPECT_TRUE(visitingStored(24999).isEmpty()) << "no visiting doctor without the location";
 }

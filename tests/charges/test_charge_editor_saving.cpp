@@ -2,6 +2,7 @@
 
 #include "DatePicker.h"
 #include "RegisterChargeEditorForms.h"
+#include "VNSQLPatients.h"
 #include "frmEditCharge.h"
 
 #include <QTest>
@@ -268,6 +269,26 @@ TEST_F(ChargeEditorSavingTest, AChargeAnotherClerkDeletedWhileEditedIsSaidSoAndN
     click(dialog, "btnCancel");
     EXPECT_FALSE(Globals().DialogAccepted);
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
+}
+
+// A HotSync or another clerk deletes the patient, who had no charge yet, while the clerk enters
+// his first one: stored, it would bill the next patient given his id.
+TEST_F(ChargeEditorSavingTest, ANewChargeForAPatientDeletedMeanwhileIsRefusedAndKeepsTheDialog)
+{
+    startNewCharge(101);
+    frmEditCharge dialog;
+    choose(dialog, "CBFacilities", "Main Office");
+    asOtherClerk([] {
+        QString error;
+        ASSERT_EQ(DeletePatient(101, error), 0) << error.toStdString();
+    });
+    Globals().DialogAccepted = false;
+    QTest::mouseClick(dialog.findChild<QPushButton*>("btnOk"), Qt::LeftButton);
+    EXPECT_EQ(shownMessages, QStringList({"There is no patient 101 in the database: another user or a HotSync may "
+                                          "have deleted it. Nothing was stored."}));
+    EXPECT_TRUE(storedCharges().isEmpty());
+    EXPECT_EQ(dialog.result(), 0) << "the dialog stays open";
+    EXPECT_FALSE(Globals().DialogAccepted);
 }
 
 // Clerk B saves the charge while clerk A's editor is open on it: A's save would put back

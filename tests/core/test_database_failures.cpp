@@ -30,6 +30,8 @@ TEST_F(DatabaseFailures, ArePlainSentencesWithTheDatabasesTextAtMostAsDetail)
     QDate chargeDate;
     QTime chargeTime;
     QString error;
+    for (int patientId : {25001, 25002})
+        run(QString("INSERT INTO Patient (PatientId, Names) VALUES (%1, 'P%1')").arg(patientId));
     EXPECT_EQ(InsertCharge(25001, chargeDate, chargeTime, QDate(2026, 12, 7), 1, 1, 0, 1, ";5;5;", ";", 0, error), 2);
     EXPECT_EQ(error.toStdString(), "The same diagnosis is entered twice on this charge.");
 

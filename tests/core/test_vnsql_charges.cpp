@@ -16,6 +16,9 @@ protected:
     void SetUp() override
     {
         DataRoutinesTest::SetUp();
+        // A charge is stored only for a stored patient.
+        for (int patientId : {25001, 25002, 25003, 25009})
+            run(QString("INSERT INTO Patient (PatientId, Names) VALUES (%1, 'P%1')").arg(patientId));
         run("INSERT INTO PatientCharges (PatientId, ChargeDate, ChargeTime, ChargeRealDate, FacilityCode, EMCode, "
             "DoctorCode, ReferDoctorCode, Status, PrintLot) VALUES (25001, '2026-12-07', '10:15:00', '2026-12-01', 3, "
             "12, 4, 0, 0, 0)");

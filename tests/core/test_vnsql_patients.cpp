@@ -1,9 +1,12 @@
 // Patient data routines against a practice database.
 #include "DataRoutinesTest.h"
+#include "VNSQLCharges.h"
 #include "VNSQLPatients.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
+
+#include <map>
 
 namespace {
 
@@ -129,8 +132,10 @@ TEST_F(PatientRoutines, NextIdFollowsTheHighestDesktopIdAndIgnoresHandheldIds)
     addPatient(25000);
     addPatient(25007);
     EXPECT_EQ(NextPatientId(), 25008);
-    EXPECT_EQ(statements.last(), "SELECT TOP 1 PatientId FROM (SELECT PatientId FROM Patient WHERE PatientId >= 25000 "
-                                 "UNION SELECT PatientId FROM VXPatient WHERE PatientId >= 25000) ORDER BY PatientId DESC");
+    EXPECT_EQ(statements.last(), "SELECT PatientId FROM (SELECT PatientId FROM Patient UNION SELECT PatientId FROM "
+                                 "VXPatient UNION SELECT PatientId FROM PatientCharges UNION SELECT PatientId FROM "
+                                 "PatientHistory UNION SELECT PatientId FROM PatientDoctors) WHERE PatientId >= 25000 "
+                                 "AND PatientId <= 32767 ORDER BY PatientId");
     EXPECT_TRUE(shownMessages.isEmpty());
 }
 
@@ -145,18 +150,45 @@ TEST_F(PatientRoutines, NextIdPassesTheIdsAHandheldMayStillHold)
     EXPECT_TRUE(shownMessages.isEmpty());
 }
 
-TEST_F(PatientRoutines, NoIdBeyond32767)
+// Rows a patient deleted meanwhile left behind (a charge stored before the check for its
+// patient, history and visiting doctors of an older program): a new patient given the id would
+// inherit them.
+TEST_F(PatientRoutines, NextIdIsNeverOneThatAStoredRowStillNames)
 {
-    addPatient(32767);
-    EXPECT_EQ(NextPatientId(), 0);
-    EXPECT_EQ(shownMessages, QStringList({"Overflow"}));
+    addPatient(25007);
+    addCharge(25010, "09:00:00");
+    EXPECT_EQ(NextPatientId(), 25011);
+    run("INSERT INTO PatientHistory VALUES (25011, 1, 0)");
+    EXPECT_EQ(NextPatientId(), 25012);
+    run("INSERT INTO PatientDoctors VALUES (25012, 4, 1, 1)");
+    EXPECT_EQ(NextPatientId(), 25013);
+    EXPECT_TRUE(shownMessages.isEmpty());
+}
 
+// Handheld patients at and beyond the top of the range (a database restored, or filled by an
+// older conduit) never stop new patients: past 32767 the lowest free id is given.
+TEST_F(PatientRoutines, IdsAtTheTopOfTheRangeNeverStopNewPatients)
+{
+    for (int id : {25000, 25001, 25003, 32767, 40000, 65535})
+        addPatient(id);
+    addCharge(25002, "09:00:00");
+    qint16 patientId = 0;
+    QString error;
+    ASSERT_EQ(InsertPatient(patientId, "NEW", QDate(2000, 1, 1), "", 1, {}, error), 0) << error.toStdString();
+    EXPECT_EQ(patientId, 25004);
+    EXPECT_EQ(NextPatientId(), 25005);
+    EXPECT_TRUE(shownMessages.isEmpty()) << shownMessages.join("\n").toStdString();
+
+    // Only when every desktop id is named is none left, and the clerk is told so.
+    run("WITH RECURSIVE ids(id) AS (SELECT 25005 UNION ALL SELECT id + 1 FROM ids WHERE id < 32766) "
+        "INSERT INTO Patient (PatientId, Names) SELECT id, 'TAKEN' FROM ids");
     const QStringList before = snapshot();
-    qint16 patientId = 5;
-    QString error = "untouched";
+    patientId = 5;
+    error = "untouched";
     EXPECT_EQ(InsertPatient(patientId, "NEW", QDate(2000, 1, 1), "", 1, {}, error), 1);
     EXPECT_EQ(error, "untouched");
     EXPECT_EQ(patientId, 5);
+    EXPECT_EQ(shownMessages, QStringList({"No new patient id is left: every id from 25000 to 32767 is in use."}));
     EXPECT_EQ(snapshot(), before);
 }
 
@@ -202,6 +234,7 @@ TEST_F(PatientRoutines, AdmissionLeavesLastChargeDateAlone)
 
 TEST_F(PatientRoutines, HistoryAndVisitingDoctorStatements)
 {
+    addPatient(25001);
     QString error;
     ASSERT_EQ(InsertPatientHistory(25001, 7, 2, error), 0);
     ASSERT_EQ(DeletePatientHistory(25001, 7, 2, error), 0);
@@ -221,6 +254,8 @@ TEST_F(PatientRoutines, HistoryAndVisitingDoctorStatements)
 
 TEST_F(PatientRoutines, MoveChargesGivesEveryChargeToTheTarget)
 {
+    addPatient(25001);
+    addPatient(25002);
     addCharge(25002, "09:00:00");
     addCharge(25002, "10:00:00");
     addCharge(25003, "11:00:00");
@@ -233,6 +268,8 @@ TEST_F(PatientRoutines, MoveChargesGivesEveryChargeToTheTarget)
 
 TEST_F(PatientRoutines, MoveChargesThatCollideOnTheKeyMovesNone)
 {
+    addPatient(25001);
+    addPatient(25002);
     addCharge(25001, "10:00:00");
     addCharge(25002, "09:00:00");
     addCharge(25002, "10:00:00");
@@ -246,22 +283,15 @@ TEST_F(PatientRoutines, MoveChargesThatCollideOnTheKeyMovesNone)
 TEST_F(PatientRoutines, EveryRoutineTellsWhenNoRowChanged)
 {
     addPatient(25001);
+    addPatient(25002);
     struct Case {
         const char* routine;
         std::function<qint16(QString&)> call;
         QString text;
     };
     const std::vector<Case> cases = {
-        {"UpdatePatient",
-         [](QString& e) {
-             return UpdatePatient(25009, "X", QDate(2000, 1, 1), "", 1, {}, Loaded(StoredPatient(25009)), e);
-         },
-         "U:IMPACTENT"},
         {"DeletePatient", [](QString& e) { return DeletePatient(25009, e); }, "U:IMPELIENT"},
         {"DeletePatientHistory", [](QString& e) { return DeletePatientHistory(25001, 1, 0, e); }, "U:IMPELIENT"},
-        {"SetPatientLocation",
-         [](QString& e) { return SetPatientLocation(25009, 0, 0, 0, Loaded(StoredPatientLocation(25009)), e); },
-         "U:IMPACTENT"},
         {"UpdatePatientDoctor", [](QString& e) { return UpdatePatientDoctor(25001, 4, 1, 1, e); }, "U:IMPACTENT"},
         {"DeletePatientDoctor", [](QString& e) { return DeletePatientDoctor(25001, 4, e); }, "U:IMPELIENT"},
         {"MovePatientCharges", [](QString& e) { return MovePatientCharges(25002, 25001, e); }, "No Charges to transfer!"},
@@ -280,6 +310,7 @@ TEST_F(PatientRoutines, DatabaseErrorsReturnOneAndChangeNothing)
     addPatient(25001);
     run("INSERT INTO PatientHistory VALUES (25001, 7, 2)");
     run("INSERT INTO PatientDoctors VALUES (25001, 4, 1, 1)");
+    addPatient(25002);
     addCharge(25002, "09:00:00");
     for (const QString& table : {"Patient", "PatientHistory", "PatientDoctors", "PatientCharges"}) {
         refuse("INSERT", table);
@@ -305,6 +336,65 @@ TEST_F(PatientRoutines, DatabaseErrorsReturnOneAndChangeNothing)
         QString error;
         EXPECT_EQ(calls[i](error), 1) << "call " << i;
         EXPECT_TRUE(error.contains("refused by test")) << "call " << i << ": " << error.toStdString();
+    }
+    EXPECT_EQ(snapshot(), before);
+}
+
+// --- writes that name a patient who is gone or whom the program cannot hold -----------------
+
+// The clerk's dialogs read patient 25300, then another clerk or a HotSync deletes him (he had no
+// charge); 31000 never was; 40000 is a handheld's, beyond what the program holds (a database
+// restored, or filled by an older conduit). Stored, a write would pass to the next patient
+// given the id (a charge would bill her), or land under 40000 cut to -25536.
+TEST_F(PatientRoutines, EveryWriteForAPatientWhoIsGoneOrBeyondReachIsRefused)
+{
+    addPatient(25001);
+    addCharge(25001, "09:00:00");
+    addPatient(25300);
+    addPatient(40000);
+    const StoredState openedLocation = Loaded(StoredPatientLocation(25300));
+    asOtherClerk([] {
+        QString error;
+        ASSERT_EQ(DeletePatient(25300, error), 0) << error.toStdString();
+    });
+    // Rows an older program left for him.
+    addCharge(25300, "10:00:00");
+    run("INSERT INTO PatientDoctors VALUES (25300, 4, 1, 1)");
+    const QStringList before = snapshot();
+
+    const QString gone = "There is no patient %1 in the database: another user or a HotSync may have deleted it. "
+                         "Nothing was stored.";
+    const std::map<qint32, QString> refusals = {
+        {25300, gone.arg(25300)},
+        {31000, gone.arg(31000)},
+        {40000, "Patient id 40000 is beyond the highest id this program can hold (32767): nothing can be stored for "
+                "this patient here."}};
+    for (const auto& [id, refusal] : refusals) {
+        const StoredState location = id == 25300 ? openedLocation : Loaded(StoredPatientLocation(id));
+        const QDate day(2026, 12, 7);
+        const std::vector<std::function<qint16(QString&)>> writes = {
+            [&](QString& e) {
+                QDate date;
+                QTime time;
+                return InsertCharge(id, date, time, day, 12, 4, 0, 3, ";3;", ";7;", 0, e);
+            },
+            [&](QString& e) {
+                return UpdateCharge(id, day, QTime(10, 0), day, 12, 4, 0, 3, ";", ";", 0,
+                                    Loaded(StoredCharge(id, day, QTime(10, 0))), e);
+            },
+            [&](QString& e) { return UpdatePatient(id, "X", day, "", 1, {}, Loaded(StoredPatient(id)), e); },
+            [&](QString& e) { return SetPatientLocation(id, 3, 12, 4, location, e); },
+            [&](QString& e) { return InsertPatientHistory(id, 7, 2, e); },
+            [&](QString& e) { return InsertPatientDoctor(id, 5, 1, 1, e); },
+            [&](QString& e) { return UpdatePatientDoctor(id, 4, 2, 2, e); },
+            [&](QString& e) { return MovePatientCharges(id, 25001, e); },
+            [&](QString& e) { return MovePatientCharges(25001, id, e); },
+        };
+        for (std::size_t i = 0; i < writes.size(); ++i) {
+            QString error;
+            EXPECT_EQ(writes[i](error), 2) << id << " write " << i;
+            EXPECT_EQ(error, refusal) << id << " write " << i;
+        }
     }
     EXPECT_EQ(snapshot(), before);
 }
