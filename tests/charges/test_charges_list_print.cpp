@@ -132,6 +132,21 @@ TEST_F(ChargesListPrintTest, CurrentViewLeavesHiddenColumnsOutAndFollowsTheColum
     EXPECT_TRUE(status >= 0 && report.indexOf("Date") > status) << "the column moved first prints first";
 }
 
+TEST_F(ChargesListPrintTest, CurrentViewPrintsEveryColumnShownOnALandscapePage)
+{
+    auto list = openList(4);
+    choice = 1;
+    list->Imprimir();
+    EXPECT_TRUE(viewFile("ChargesView").startsWith("LORIMAND10,11,8.5\r\n"));
+    const QStringList report = texts("ChargesView");
+    const qsizetype date = report.indexOf("Date");
+    ASSERT_GE(date, 0);
+    EXPECT_EQ(report.mid(date, 7).join("|").toStdString(),
+              "Date|Patient|E & M Concept|Doctor|Facility|Insurance|Status");
+    EXPECT_EQ(report.count("Ready"), 2) << "each charge's status";
+    EXPECT_TRUE(report.contains("ANN ADAMS"));
+}
+
 TEST_F(ChargesListPrintTest, EachChoiceWritesItsReport)
 {
     auto list = openList(0);

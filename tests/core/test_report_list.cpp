@@ -219,28 +219,35 @@ TEST_F(ListReport, NullAndUnknownCellsAreLeftOut)
     EXPECT_EQ(field(rowCells[2], 19), "2");
 }
 
-TEST_F(ListReport, LongCellsAndColumnsStayWithinTheirColumnsAndThePage)
+TEST_F(ListReport, EveryColumnPrintsOnALandscapePageNarrowedOnlyAsFarAsNeeded)
 {
     Recordset records = patients(3);
     records.SetAbsolutePosition(2);
     records.SetField(QStringLiteral("Name"),
                      QStringLiteral("Whitcombe-Harrington, Marguerite Anastasia Evangeline of Northwest Bay"));
     records.Update();
-    // From 0.6, the fourth column crosses the printable width at 8.1 and the fifth starts past it.
+    // Twelve inches of columns from 0.6 are wider than a landscape Letter page prints (10.67).
     ASSERT_TRUE(PrintRecordset(records, path, 8.5f, 11.0f, QString(), QStringLiteral("Patients (All)"), QString(),
-                               QStringLiteral("Name,3;Code,1;Born,2;Fee and charges due,2;Name again,2;"),
-                               QStringLiteral("Name,3;Code,1;Born,2;Fee,2;Name,2;"), error))
+                               QStringLiteral("Name,3;Code,1;Born,2;Fee and charges due,2;Name again,2;Status,2;"),
+                               QStringLiteral("Name,3;Code,1;Born,2;Fee,2;Name,2;Code,2;"), error))
         << error.toStdString();
+    EXPECT_EQ(lines().front(), "LORIMAND10,11,8.5");
 
     const std::vector<viewfilelayout::Area> drawn = viewfilelayout::drawnTexts(lines());
     const std::vector<viewfilelayout::Area> boxes = viewfilelayout::boxes(lines());
-    const double printableRight = (8.5 - 0.33) * 1440;
-    std::vector<double> edges{printableRight};
+    const double printableRight = (11 - 0.33) * 1440;
+    std::vector<double> edges;
     for (const viewfilelayout::Area& box : boxes) {
         if (box.top == 1800)
             edges.push_back(box.left);
     }
-    EXPECT_EQ(edges.size(), 1u + 4u) << "the column starting past the printable width is left out";
+    ASSERT_EQ(edges.size(), 6u) << "every column prints";
+    // Each column keeps its share of the 10.07 inches from 0.6 to the printable width.
+    const double proportion = (10.67 - 0.6) / 12;
+    EXPECT_NEAR(edges[1] - edges[0], 3 * proportion * 1440, 1);
+    EXPECT_NEAR(edges[5] - edges[4], 2 * proportion * 1440, 1);
+    EXPECT_NEAR(edges[5] + 2 * proportion * 1440, printableRight, 1) << "the last column ends at the printable width";
+    edges.push_back(printableRight);
     const auto columnEdges = [&](const viewfilelayout::Area& text) {
         return text.top >= 1800 - 144 ? edges : std::vector<double>();
     };
@@ -249,7 +256,18 @@ TEST_F(ListReport, LongCellsAndColumnsStayWithinTheirColumnsAndThePage)
     EXPECT_EQ(viewfilelayout::pastTheirColumn(drawn, columnEdges), none);
     EXPECT_EQ(viewfilelayout::pastTheRight(drawn, printableRight), none);
     EXPECT_EQ(viewfilelayout::pastTheRight(boxes, printableRight), none);
-    EXPECT_EQ(textsStartingWith("Patient 3").size(), 1u) << "whole, in the one column of Name within the page";
+    EXPECT_EQ(textsStartingWith("Status").size(), 1u);
+    EXPECT_EQ(textsStartingWith("Patient 3").size(), 2u) << "whole, in both columns of Name";
+
+    // Columns that fit the landscape page print at their own widths; a landscape page stays as it is.
+    const QString eightInches = QStringLiteral("Name,2;Code,1;Born,2;Fee,2;Code,1;");
+    ASSERT_TRUE(PrintRecordset(records, path, 8.5f, 11.0f, QString(), QString(), QString(), eightInches, eightInches,
+                               error));
+    EXPECT_EQ(lines().front(), "LORIMAND10,11,8.5");
+    EXPECT_EQ(field(textsStartingWith("Code").back(), 4), "1368") << "0.95 inch, the column's own width";
+    ASSERT_TRUE(PrintRecordset(records, path, 11.0f, 8.5f, QString(), QString(), QString(), eightInches, eightInches,
+                               error));
+    EXPECT_EQ(lines().front(), "LORIMAND10,11,8.5");
 }
 
 TEST_F(ListReport, RowsFollowTheViewOfTheRecordset)
