@@ -100,8 +100,8 @@ constexpr std::size_t kMaxLineBytes = 65536;
 // from one text element to the next.
 void DrawPage(QPainter& surface, QImage& picture);
 
-// Prints pages from..to on printer with the given number of copies; a to page beyond the
-// document prints nothing.
+// Prints pages from..to on printer with the given number of copies, on sheets of the document's
+// page size and orientation; a to page beyond the document prints nothing.
 void PrintPages(QPrinter& printer, QImage& picture, int fromPage, int toPage, int copies);
 
 }  // namespace Badges
