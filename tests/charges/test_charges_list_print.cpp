@@ -1,6 +1,7 @@
 #include "ChargesListFixture.h"
 
 #include "DatePicker.h"
+#include "TempDir.h"
 #include "ViewerCommandLine.h"
 #include "frmCharges.h"
 
@@ -19,7 +20,7 @@ protected:
     void SetUp() override
     {
         ChargesListTest::SetUp();
-        previousFolder_ = SetProgramFolder(QString::fromStdString(folder.path().string()));
+        previousFolder_ = SetViewFileFolder(QString::fromStdString(folder.path().string()));
         previousLauncher_ = SetViewerLauncher([this](const ViewerCommand& command) {
             viewerArguments << command.arguments;
             return true;
@@ -39,7 +40,7 @@ protected:
     void TearDown() override
     {
         SetViewerLauncher(previousLauncher_);
-        SetProgramFolder(previousFolder_);
+        SetViewFileFolder(previousFolder_);
         ChargesListTest::TearDown();
     }
 
@@ -181,7 +182,8 @@ TEST_F(ChargesListPrintTest, EachChoiceWritesItsReport)
 TEST_F(ChargesListPrintTest, AReportThatCannotBeWrittenIsShown)
 {
     auto list = openList(0);
-    SetProgramFolder(QString::fromStdString(folder.file("missing-folder")));
+    testsupport::writeFile(folder.file("not-a-folder"), "");
+    SetViewFileFolder(QString::fromStdString(folder.file("not-a-folder")));
     choice = 2;
     list->Imprimir();
     EXPECT_EQ(shownMessages.size(), 1);

@@ -17,6 +17,8 @@
 
 #include <algorithm>
 
+#include <sys/stat.h>
+
 using namespace viewfilelines;
 
 namespace {
@@ -29,6 +31,7 @@ protected:
     void SetUp() override
     {
         previousFolder = SetProgramFolder(QString::fromStdString(folder.path().string()));
+        previousViewFileFolder = SetViewFileFolder(QString::fromStdString(folder.path().string()));
         previousLauncher = SetViewerLauncher([this](const ViewerCommand& command) {
             started.push_back(command);
             return viewerStarts;
@@ -39,6 +42,7 @@ protected:
     void TearDown() override
     {
         SetViewerLauncher(previousLauncher);
+        SetViewFileFolder(previousViewFileFolder);
         SetProgramFolder(previousFolder);
     }
 
@@ -98,6 +102,7 @@ protected:
 
 private:
     QString previousFolder;
+    QString previousViewFileFolder;
     ViewerLauncher previousLauncher;
 };
 
@@ -360,7 +365,8 @@ TEST_F(ListReport, TheViewerStartsOnceOnTheClosedFile)
 TEST_F(ListReport, AFileThatCannotBeWrittenIsReportedAndStartsNoViewer)
 {
     Recordset records = patients(2);
-    path = QString::fromStdString(folder.file("missing/PatientView.lrm"));
+    testsupport::writeFile(folder.file("not-a-folder"), "");
+    path = QString::fromStdString(folder.file("not-a-folder/PatientView.lrm"));
     EXPECT_FALSE(print(records));
     EXPECT_TRUE(error.contains(QStringLiteral("could not be written"))) << error.toStdString();
     EXPECT_TRUE(started.empty());
@@ -378,12 +384,40 @@ TEST_F(ListReport, AViewerThatCannotStartIsReportedAfterTheFileIsComplete)
 TEST(ViewerCommand, ProgramFromTheProgramFolderWithTheFullPathAsItsOneArgument)
 {
     const QString previous = SetProgramFolder(QStringLiteral("/opt/vantora"));
-    const ViewerCommand command = ViewerCommandLine(QStringLiteral("/opt/vantora/Charges View.lrm"));
+    const ViewerCommand command = ViewerCommandLine(QStringLiteral("/home/clerk/views/Charges View.lrm"));
     EXPECT_EQ(command.program, QStringLiteral("/opt/vantora/lorimand"));
-    EXPECT_EQ(command.arguments, QStringList{QStringLiteral("/opt/vantora/Charges View.lrm")});
-    EXPECT_EQ(ViewFilePath(QString::fromLatin1(viewfilename::ChargesDataEntryWithBillingCodes)),
-              QStringLiteral("/opt/vantora/ChargesBillingB.lrm"));
+    EXPECT_EQ(command.arguments, QStringList{QStringLiteral("/home/clerk/views/Charges View.lrm")});
     SetProgramFolder(previous);
+}
+
+// View files hold patient data, and users who share one installation each keep their own.
+TEST_F(ListReport, ViewFilesGoToTheUsersOwnFolderForTheirOwnerOnly)
+{
+    const bool dataHomeWasSet = qEnvironmentVariableIsSet("XDG_DATA_HOME");
+    const QByteArray previousDataHome = qgetenv("XDG_DATA_HOME");
+    const std::string dataHome = folder.file("data");
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString(dataHome));
+    SetViewFileFolder(QString());
+    path = ViewFilePath(QString::fromLatin1(viewfilename::ChargesDataEntryWithBillingCodes));
+    EXPECT_EQ(path.toStdString(), dataHome + "/vantora/views/ChargesBillingB.lrm");
+    const auto mode = [](const std::string& file) {
+        struct stat status {};
+        return ::stat(file.c_str(), &status) == 0 ? status.st_mode & 07777 : 0u;
+    };
+
+    Recordset records = patients(2);
+    ASSERT_TRUE(print(records)) << error.toStdString();
+    EXPECT_EQ(mode(dataHome + "/vantora/views"), 0700u);
+    EXPECT_EQ(mode(path.toStdString()), 0600u);
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0].program.toStdString(), folder.file("lorimand")) << "the viewer comes from the program's folder";
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(folder.file("ChargesBillingB.lrm"))));
+
+    // A file another program left readable is replaced by one for its owner only.
+    ASSERT_EQ(::chmod(path.toStdString().c_str(), 0644), 0);
+    ASSERT_TRUE(print(records)) << error.toStdString();
+    EXPECT_EQ(mode(path.toStdString()), 0600u);
+    dataHomeWasSet ? qputenv("XDG_DATA_HOME", previousDataHome) : qunsetenv("XDG_DATA_HOME");
 }
 
 TEST(ViewerCommand, StartsADetachedProcessWithThePathAsOneArgument)
