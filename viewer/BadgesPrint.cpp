@@ -21,11 +21,10 @@ namespace {
 constexpr double kTwipsPerInch = 1440.0;
 
 // The sheet takes the size and orientation of the page the document was laid out on, whatever
-// the printer's own paper; a header that gives no size stands for a Letter page, upright.
+// the printer's own paper.
 void setDocumentPage(QPrinter& printer) {
-    const bool sized = PageWidth > 0 && PageHeight > 0;
-    const double width = sized ? PageWidth / kTwipsPerInch : 8.5;
-    const double height = sized ? PageHeight / kTwipsPerInch : 11.0;
+    const double width = PageWidth / kTwipsPerInch;
+    const double height = PageHeight / kTwipsPerInch;
     printer.setPageSize(QPageSize(QSizeF(std::min(width, height), std::max(width, height)), QPageSize::Inch));
     printer.setPageOrientation(height < width ? QPageLayout::Landscape : QPageLayout::Portrait);
 }
