@@ -63,7 +63,7 @@ void PrintPages(QPrinter& printer, QImage& picture, int fromPage, int toPage, in
     if (!PrintProblem.isEmpty()) return;
     QPainter surface;
     if (!surface.begin(&printer)) return;
-    surface.scale(printer.logicalDpiX() / 1440.0, printer.logicalDpiY() / 1440.0);
+    surface.scale(printer.logicalDpiX() / kTwipsPerInch, printer.logicalDpiY() / kTwipsPerInch);
     for (int run = 0; run < runs; ++run) {
         for (int page = fromPage; page <= toPage; ++page) {
             if (run > 0 || page > fromPage) printer.newPage();
