@@ -5,7 +5,9 @@
 #include "ViewFileFormat.h"
 #include "ViewFileReport.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -16,20 +18,22 @@ constexpr float kGap = 0.05f;
 constexpr float kHeadingsHeight = 0.2f;
 constexpr qint16 kFontSize = 10;
 
-// The specification with its columns kept within the page's printable width.
-ColumnSpecification withinPage(const QString& specification, float pageWidth)
+// A list prints every column it shows: on the page given when they fit its printable width,
+// otherwise on that page turned to landscape, where they have the most room.
+void turnWhenTooNarrow(ReportPage& page, float columnsWidth)
 {
-    ColumnSpecification columns(specification);
-    columns.keepWithin(kLeft, PrintableRight(pageWidth), kGap);
-    return columns;
+    if (kLeft + columnsWidth > PrintableRight(page.width) && page.width < page.height)
+        std::swap(page.width, page.height);
 }
 
 class ListReport : public ReportBody {
 public:
-    ListReport(const QString& headingSpecification, const QString& fieldSpecification, float pageWidth)
-        : headingSpecification_(withinPage(headingSpecification, pageWidth)),
-          fieldSpecification_(withinPage(fieldSpecification, pageWidth))
+    // The columns are narrowed, as far as needed, to the printable width of the page.
+    ListReport(ColumnSpecification headingSpecification, ColumnSpecification fieldSpecification, float pageWidth)
+        : headingSpecification_(std::move(headingSpecification)), fieldSpecification_(std::move(fieldSpecification))
     {
+        headingSpecification_.narrowTo(PrintableRight(pageWidth) - kLeft);
+        fieldSpecification_.narrowTo(PrintableRight(pageWidth) - kLeft);
     }
 
     float recordHeight() const override { return kRowStep; }
@@ -51,8 +55,8 @@ public:
     }
 
 private:
-    const ColumnSpecification headingSpecification_;
-    const ColumnSpecification fieldSpecification_;
+    ColumnSpecification headingSpecification_;
+    ColumnSpecification fieldSpecification_;
 };
 
 }  // namespace
@@ -61,8 +65,12 @@ bool PrintRecordset(Recordset& records, const QString& filePath, float pageWidth
                     const QString& heading, const QString& title, const QString& subtitle,
                     const QString& headingSpecification, const QString& fieldSpecification, QString& error)
 {
-    ListReport body(headingSpecification, fieldSpecification, pageWidth);
-    return WriteReport(records, {filePath, pageWidth, pageHeight, heading, title, subtitle}, body, error);
+    ColumnSpecification headings(headingSpecification);
+    ColumnSpecification fields(fieldSpecification);
+    ReportPage page{filePath, pageWidth, pageHeight, heading, title, subtitle};
+    turnWhenTooNarrow(page, std::max(headings.width(), fields.width()));
+    ListReport body(std::move(headings), std::move(fields), page.width);
+    return WriteReport(records, page, body, error);
 }
 
 QString ColumnSpecificationWidth(int widthTwips)

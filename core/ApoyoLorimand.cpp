@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <string_view>
 
 namespace {
@@ -90,16 +91,22 @@ ColumnSpecification::ColumnSpecification(const QString& text)
     }
 }
 
-void ColumnSpecification::keepWithin(float x, float right, float gap)
+float ColumnSpecification::width() const
 {
-    for (auto entry = entries_.begin(); entry != entries_.end(); ++entry) {
-        if (x + entry->width > right) {
-            entry->width = right - x;
-            entries_.erase(entry->width > gap ? entry + 1 : entry, entries_.end());
-            return;
-        }
-        x = x + entry->width;
-    }
+    float total = 0;
+    for (const Entry& entry : entries_)
+        total = total + entry.width;
+    return total;
+}
+
+void ColumnSpecification::narrowTo(float width)
+{
+    const float total = this->width();
+    if (total <= width)
+        return;
+    const float proportion = std::max(width, 0.0f) / total;
+    for (Entry& entry : entries_)
+        entry.width = entry.width * proportion;
 }
 
 float PrintableRight(float pageWidth)

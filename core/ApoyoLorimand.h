@@ -70,9 +70,11 @@ public:
     };
     ColumnSpecification(const QString& text);  // implicit: callers hand the text as it comes
     const std::vector<Entry>& entries() const { return entries_; }
-    // With the columns starting at x: narrows the column that crosses right to end there and
-    // drops the columns after it, and that column too when no more than gap of it is left.
-    void keepWithin(float x, float right, float gap);
+    // The width of all the columns together.
+    float width() const;
+    // Narrows every column in the same proportion, as far as needed to make them at most width
+    // wide together.
+    void narrowTo(float width);
 
 private:
     std::vector<Entry> entries_;

@@ -3,10 +3,14 @@
 #include "ViewFileLimits.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
+
+#include <sys/stat.h>
 
 namespace {
 // Lines are handed to the file in blocks of about this size.
@@ -15,6 +19,22 @@ constexpr std::size_t kBlockSize = 64 * 1024;
 std::filesystem::path nativePath(const QString& path)
 {
     return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
+
+// Makes the folder of a view file when it is missing, for its owner only: the files in it hold
+// patient data. A folder that is there stays as it is.
+bool makeFolder(const std::filesystem::path& folder, std::error_code& error)
+{
+    if (std::filesystem::is_directory(folder, error))
+        return true;
+    std::filesystem::create_directories(folder.parent_path(), error);
+    if (error)
+        return false;
+    if (::mkdir(folder.c_str(), S_IRWXU) != 0 && errno != EEXIST) {
+        error.assign(errno, std::generic_category());
+        return false;
+    }
+    return true;
 }
 }  // namespace
 
@@ -26,8 +46,15 @@ bool ViewFile::open(const QString& path, QString& error)
     headerWritten_ = false;
     elements_ = 0;
     failure_.clear();
+    std::error_code folderError;
+    if (!makeFolder(nativePath(QFileInfo(path).absolutePath()), folderError)) {
+        fail(QString::fromStdString(folderError.message()));
+        error = failure_;
+        return false;
+    }
+    // Owner only, as every file of patient data.
     file_.setFileTemplate(path + QStringLiteral(".XXXXXX"));
-    if (!file_.open()) {
+    if (!file_.open() || !file_.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
         fail(file_.errorString());
         error = failure_;
         return false;

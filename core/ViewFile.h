@@ -7,8 +7,10 @@
 
 // One view file being written. Lines go to a temporary file beside the target, which
 // replaces the target only when commit succeeds; a file that was not committed is
-// removed, so a view file is either complete or absent. The first failure is kept and
-// every later write is skipped; a file of more elements than the viewer holds fails too.
+// removed, so a view file is either complete or absent. It holds patient data: the file,
+// and its folder when the writer makes it, are for their owner only. The first failure
+// is kept and every later write is skipped; a file of more elements than the viewer holds
+// fails too.
 // (The file is not forced to disk: it is written to be shown at once and is rewritten by
 // the next print.)
 class ViewFile {

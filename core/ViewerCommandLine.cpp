@@ -4,12 +4,19 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 
 #include <utility>
 
 namespace {
 
 QString& replacedProgramFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+QString& replacedViewFileFolder()
 {
     static QString folder;
     return folder;
@@ -35,9 +42,17 @@ QString ProgramFolder()
     return QCoreApplication::applicationDirPath();
 }
 
+QString ViewFileFolder()
+{
+    if (!replacedViewFileFolder().isEmpty())
+        return replacedViewFileFolder();
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+        .filePath(QStringLiteral("vantora/views"));
+}
+
 QString ViewFilePath(const QString& name)
 {
-    return QDir(ProgramFolder()).filePath(name + QStringLiteral(".lrm"));
+    return QDir(ViewFileFolder()).filePath(name + QStringLiteral(".lrm"));
 }
 
 ViewerCommand ViewerCommandLine(const QString& viewFilePath)
@@ -58,6 +73,11 @@ bool StartViewer(const QString& viewFilePath, QString& error)
 QString SetProgramFolder(const QString& folder)
 {
     return std::exchange(replacedProgramFolder(), folder);
+}
+
+QString SetViewFileFolder(const QString& folder)
+{
+    return std::exchange(replacedViewFileFolder(), folder);
 }
 
 ViewerLauncher SetViewerLauncher(ViewerLauncher launcher)

@@ -100,8 +100,11 @@ constexpr std::size_t kMaxLineBytes = 65536;
 // from one text element to the next.
 void DrawPage(QPainter& surface, QImage& picture);
 
-// Prints pages from..to on printer with the given number of copies; a to page beyond the
-// document prints nothing.
+// Prints pages from..to on printer with the given number of copies, on sheets of the document's
+// page size and orientation; a to page beyond the document prints nothing. A file printed into
+// is for its owner only; when it cannot be made so, nothing is printed and PrintProblem, a
+// sentence for the user, tells why (it is empty otherwise).
 void PrintPages(QPrinter& printer, QImage& picture, int fromPage, int toPage, int copies);
+extern QString PrintProblem;
 
 }  // namespace Badges

@@ -270,7 +270,9 @@ QString beyondTheViewer(std::int64_t count, const char* what) {
         .arg(countText(count), QLatin1String(what));
 }
 
-// Header: tag, page width and page height in inches. False when the size does not fit.
+// Header: tag, page width and page height in inches. False when the size does not fit. A header
+// that gives no size (a file of an older writer or made by hand) stands for a Letter page, upright,
+// on screen and on paper alike.
 bool readHeader(std::string_view header, bool& isViewFile) {
     isViewFile = TakeField(header) == kFormatTag;
     if (!isViewFile) return true;
@@ -278,8 +280,9 @@ bool readHeader(std::string_view header, bool& isViewFile) {
     std::int64_t height = 0;
     if (!RoundedValue(TakeField(header), kTwipsPerInch, width) || !FitsInt16(width)) return false;
     if (!RoundedValue(TakeField(header), kTwipsPerInch, height) || !FitsInt16(height)) return false;
-    PageWidth = static_cast<std::int16_t>(width);
-    PageHeight = static_cast<std::int16_t>(height);
+    const bool sized = width > 0 && height > 0;
+    PageWidth = static_cast<std::int16_t>(sized ? width : 8.5 * kTwipsPerInch);
+    PageHeight = static_cast<std::int16_t>(sized ? height : 11 * kTwipsPerInch);
     return true;
 }
 

@@ -153,6 +153,7 @@ void FormPrincipal::printDocument() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     Badges::PrintPages(printer, Picture1, fromPage, toPage, printer.copyCount());
     QApplication::restoreOverrideCursor();
+    if (!Badges::PrintProblem.isEmpty()) showProblem(Badges::PrintProblem);
 }
 
 bool FormPrincipal::chooseViewFile(QString& path) {

@@ -1,6 +1,7 @@
 #include "ChargesListFixture.h"
 
 #include "DatePicker.h"
+#include "TempDir.h"
 #include "ViewerCommandLine.h"
 #include "frmCharges.h"
 
@@ -19,7 +20,7 @@ protected:
     void SetUp() override
     {
         ChargesListTest::SetUp();
-        previousFolder_ = SetProgramFolder(QString::fromStdString(folder.path().string()));
+        previousFolder_ = SetViewFileFolder(QString::fromStdString(folder.path().string()));
         previousLauncher_ = SetViewerLauncher([this](const ViewerCommand& command) {
             viewerArguments << command.arguments;
             return true;
@@ -39,7 +40,7 @@ protected:
     void TearDown() override
     {
         SetViewerLauncher(previousLauncher_);
-        SetProgramFolder(previousFolder_);
+        SetViewFileFolder(previousFolder_);
         ChargesListTest::TearDown();
     }
 
@@ -132,6 +133,21 @@ TEST_F(ChargesListPrintTest, CurrentViewLeavesHiddenColumnsOutAndFollowsTheColum
     EXPECT_TRUE(status >= 0 && report.indexOf("Date") > status) << "the column moved first prints first";
 }
 
+TEST_F(ChargesListPrintTest, CurrentViewPrintsEveryColumnShownOnALandscapePage)
+{
+    auto list = openList(4);
+    choice = 1;
+    list->Imprimir();
+    EXPECT_TRUE(viewFile("ChargesView").startsWith("LORIMAND10,11,8.5\r\n"));
+    const QStringList report = texts("ChargesView");
+    const qsizetype date = report.indexOf("Date");
+    ASSERT_GE(date, 0);
+    EXPECT_EQ(report.mid(date, 7).join("|").toStdString(),
+              "Date|Patient|E & M Concept|Doctor|Facility|Insurance|Status");
+    EXPECT_EQ(report.count("Ready"), 2) << "each charge's status";
+    EXPECT_TRUE(report.contains("ANN ADAMS"));
+}
+
 TEST_F(ChargesListPrintTest, EachChoiceWritesItsReport)
 {
     auto list = openList(0);
@@ -166,7 +182,8 @@ TEST_F(ChargesListPrintTest, EachChoiceWritesItsReport)
 TEST_F(ChargesListPrintTest, AReportThatCannotBeWrittenIsShown)
 {
     auto list = openList(0);
-    SetProgramFolder(QString::fromStdString(folder.file("missing-folder")));
+    testsupport::writeFile(folder.file("not-a-folder"), "");
+    SetViewFileFolder(QString::fromStdString(folder.file("not-a-folder")));
     choice = 2;
     list->Imprimir();
     EXPECT_EQ(shownMessages.size(), 1);

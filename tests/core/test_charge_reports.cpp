@@ -32,7 +32,7 @@ protected:
     void SetUp() override
     {
         CoreTest::SetUp();
-        previousFolder = SetProgramFolder(QString::fromStdString(folder.path().string()));
+        previousFolder = SetViewFileFolder(QString::fromStdString(folder.path().string()));
         previousLauncher = SetViewerLauncher([this](const ViewerCommand& command) {
             started.push_back(command);
             return true;
@@ -65,7 +65,7 @@ protected:
     void TearDown() override
     {
         SetViewerLauncher(previousLauncher);
-        SetProgramFolder(previousFolder);
+        SetViewFileFolder(previousFolder);
         CoreTest::TearDown();
     }
 

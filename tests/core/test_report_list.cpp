@@ -17,6 +17,8 @@
 
 #include <algorithm>
 
+#include <sys/stat.h>
+
 using namespace viewfilelines;
 
 namespace {
@@ -29,6 +31,7 @@ protected:
     void SetUp() override
     {
         previousFolder = SetProgramFolder(QString::fromStdString(folder.path().string()));
+        previousViewFileFolder = SetViewFileFolder(QString::fromStdString(folder.path().string()));
         previousLauncher = SetViewerLauncher([this](const ViewerCommand& command) {
             started.push_back(command);
             return viewerStarts;
@@ -39,6 +42,7 @@ protected:
     void TearDown() override
     {
         SetViewerLauncher(previousLauncher);
+        SetViewFileFolder(previousViewFileFolder);
         SetProgramFolder(previousFolder);
     }
 
@@ -98,6 +102,7 @@ protected:
 
 private:
     QString previousFolder;
+    QString previousViewFileFolder;
     ViewerLauncher previousLauncher;
 };
 
@@ -219,28 +224,35 @@ TEST_F(ListReport, NullAndUnknownCellsAreLeftOut)
     EXPECT_EQ(field(rowCells[2], 19), "2");
 }
 
-TEST_F(ListReport, LongCellsAndColumnsStayWithinTheirColumnsAndThePage)
+TEST_F(ListReport, EveryColumnPrintsOnALandscapePageNarrowedOnlyAsFarAsNeeded)
 {
     Recordset records = patients(3);
     records.SetAbsolutePosition(2);
     records.SetField(QStringLiteral("Name"),
                      QStringLiteral("Whitcombe-Harrington, Marguerite Anastasia Evangeline of Northwest Bay"));
     records.Update();
-    // From 0.6, the fourth column crosses the printable width at 8.1 and the fifth starts past it.
+    // Twelve inches of columns from 0.6 are wider than a landscape Letter page prints (10.67).
     ASSERT_TRUE(PrintRecordset(records, path, 8.5f, 11.0f, QString(), QStringLiteral("Patients (All)"), QString(),
-                               QStringLiteral("Name,3;Code,1;Born,2;Fee and charges due,2;Name again,2;"),
-                               QStringLiteral("Name,3;Code,1;Born,2;Fee,2;Name,2;"), error))
+                               QStringLiteral("Name,3;Code,1;Born,2;Fee and charges due,2;Name again,2;Status,2;"),
+                               QStringLiteral("Name,3;Code,1;Born,2;Fee,2;Name,2;Code,2;"), error))
         << error.toStdString();
+    EXPECT_EQ(lines().front(), "LORIMAND10,11,8.5");
 
     const std::vector<viewfilelayout::Area> drawn = viewfilelayout::drawnTexts(lines());
     const std::vector<viewfilelayout::Area> boxes = viewfilelayout::boxes(lines());
-    const double printableRight = (8.5 - 0.33) * 1440;
-    std::vector<double> edges{printableRight};
+    const double printableRight = (11 - 0.33) * 1440;
+    std::vector<double> edges;
     for (const viewfilelayout::Area& box : boxes) {
         if (box.top == 1800)
             edges.push_back(box.left);
     }
-    EXPECT_EQ(edges.size(), 1u + 4u) << "the column starting past the printable width is left out";
+    ASSERT_EQ(edges.size(), 6u) << "every column prints";
+    // Each column keeps its share of the 10.07 inches from 0.6 to the printable width.
+    const double proportion = (10.67 - 0.6) / 12;
+    EXPECT_NEAR(edges[1] - edges[0], 3 * proportion * 1440, 1);
+    EXPECT_NEAR(edges[5] - edges[4], 2 * proportion * 1440, 1);
+    EXPECT_NEAR(edges[5] + 2 * proportion * 1440, printableRight, 1) << "the last column ends at the printable width";
+    edges.push_back(printableRight);
     const auto columnEdges = [&](const viewfilelayout::Area& text) {
         return text.top >= 1800 - 144 ? edges : std::vector<double>();
     };
@@ -249,7 +261,18 @@ TEST_F(ListReport, LongCellsAndColumnsStayWithinTheirColumnsAndThePage)
     EXPECT_EQ(viewfilelayout::pastTheirColumn(drawn, columnEdges), none);
     EXPECT_EQ(viewfilelayout::pastTheRight(drawn, printableRight), none);
     EXPECT_EQ(viewfilelayout::pastTheRight(boxes, printableRight), none);
-    EXPECT_EQ(textsStartingWith("Patient 3").size(), 1u) << "whole, in the one column of Name within the page";
+    EXPECT_EQ(textsStartingWith("Status").size(), 1u);
+    EXPECT_EQ(textsStartingWith("Patient 3").size(), 2u) << "whole, in both columns of Name";
+
+    // Columns that fit the landscape page print at their own widths; a landscape page stays as it is.
+    const QString eightInches = QStringLiteral("Name,2;Code,1;Born,2;Fee,2;Code,1;");
+    ASSERT_TRUE(PrintRecordset(records, path, 8.5f, 11.0f, QString(), QString(), QString(), eightInches, eightInches,
+                               error));
+    EXPECT_EQ(lines().front(), "LORIMAND10,11,8.5");
+    EXPECT_EQ(field(textsStartingWith("Code").back(), 4), "1368") << "0.95 inch, the column's own width";
+    ASSERT_TRUE(PrintRecordset(records, path, 11.0f, 8.5f, QString(), QString(), QString(), eightInches, eightInches,
+                               error));
+    EXPECT_EQ(lines().front(), "LORIMAND10,11,8.5");
 }
 
 TEST_F(ListReport, RowsFollowTheViewOfTheRecordset)
@@ -342,7 +365,8 @@ TEST_F(ListReport, TheViewerStartsOnceOnTheClosedFile)
 TEST_F(ListReport, AFileThatCannotBeWrittenIsReportedAndStartsNoViewer)
 {
     Recordset records = patients(2);
-    path = QString::fromStdString(folder.file("missing/PatientView.lrm"));
+    testsupport::writeFile(folder.file("not-a-folder"), "");
+    path = QString::fromStdString(folder.file("not-a-folder/PatientView.lrm"));
     EXPECT_FALSE(print(records));
     EXPECT_TRUE(error.contains(QStringLiteral("could not be written"))) << error.toStdString();
     EXPECT_TRUE(started.empty());
@@ -360,12 +384,40 @@ TEST_F(ListReport, AViewerThatCannotStartIsReportedAfterTheFileIsComplete)
 TEST(ViewerCommand, ProgramFromTheProgramFolderWithTheFullPathAsItsOneArgument)
 {
     const QString previous = SetProgramFolder(QStringLiteral("/opt/vantora"));
-    const ViewerCommand command = ViewerCommandLine(QStringLiteral("/opt/vantora/Charges View.lrm"));
+    const ViewerCommand command = ViewerCommandLine(QStringLiteral("/home/clerk/views/Charges View.lrm"));
     EXPECT_EQ(command.program, QStringLiteral("/opt/vantora/lorimand"));
-    EXPECT_EQ(command.arguments, QStringList{QStringLiteral("/opt/vantora/Charges View.lrm")});
-    EXPECT_EQ(ViewFilePath(QString::fromLatin1(viewfilename::ChargesDataEntryWithBillingCodes)),
-              QStringLiteral("/opt/vantora/ChargesBillingB.lrm"));
+    EXPECT_EQ(command.arguments, QStringList{QStringLiteral("/home/clerk/views/Charges View.lrm")});
     SetProgramFolder(previous);
+}
+
+// View files hold patient data, and users who share one installation each keep their own.
+TEST_F(ListReport, ViewFilesGoToTheUsersOwnFolderForTheirOwnerOnly)
+{
+    const bool dataHomeWasSet = qEnvironmentVariableIsSet("XDG_DATA_HOME");
+    const QByteArray previousDataHome = qgetenv("XDG_DATA_HOME");
+    const std::string dataHome = folder.file("data");
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString(dataHome));
+    SetViewFileFolder(QString());
+    path = ViewFilePath(QString::fromLatin1(viewfilename::ChargesDataEntryWithBillingCodes));
+    EXPECT_EQ(path.toStdString(), dataHome + "/vantora/views/ChargesBillingB.lrm");
+    const auto mode = [](const std::string& file) {
+        struct stat status {};
+        return ::stat(file.c_str(), &status) == 0 ? status.st_mode & 07777 : 0u;
+    };
+
+    Recordset records = patients(2);
+    ASSERT_TRUE(print(records)) << error.toStdString();
+    EXPECT_EQ(mode(dataHome + "/vantora/views"), 0700u);
+    EXPECT_EQ(mode(path.toStdString()), 0600u);
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0].program.toStdString(), folder.file("lorimand")) << "the viewer comes from the program's folder";
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(folder.file("ChargesBillingB.lrm"))));
+
+    // A file another program left readable is replaced by one for its owner only.
+    ASSERT_EQ(::chmod(path.toStdString().c_str(), 0644), 0);
+    ASSERT_TRUE(print(records)) << error.toStdString();
+    EXPECT_EQ(mode(path.toStdString()), 0600u);
+    dataHomeWasSet ? qputenv("XDG_DATA_HOME", previousDataHome) : qunsetenv("XDG_DATA_HOME");
 }
 
 TEST(ViewerCommand, StartsADetachedProcessWithThePathAsOneArgument)

@@ -320,12 +320,13 @@ TEST_F(ViewWriters, ColumnSpecificationEdgeCases)
     EXPECT_EQ(field(lines[9], 19), "C");
 }
 
-TEST(ViewFileFailures, AMissingFolderIsReported)
+TEST(ViewFileFailures, AFolderThatCannotBeMadeIsReported)
 {
     testsupport::TempDir folder;
     ViewFile file;
     QString error;
-    const QString path = QString::fromStdString(folder.file("no such folder/report.lrm"));
+    testsupport::writeFile(folder.file("not a folder"), "");
+    const QString path = QString::fromStdString(folder.file("not a folder/views/report.lrm"));
     EXPECT_FALSE(file.open(path, error));
     EXPECT_TRUE(error.contains(path)) << error.toStdString();
 }

@@ -17,6 +17,7 @@ void RecordsTest::SetUp()
     programFolder = QString::fromStdString(folder.file("program"));
     QDir().mkpath(programFolder);
     SetProgramFolder(programFolder);
+    SetViewFileFolder(programFolder);
     SetViewerLauncher([this](const ViewerCommand& command) {
         startedViewers << command.arguments.value(0);
         return true;
@@ -26,6 +27,7 @@ void RecordsTest::SetUp()
 void RecordsTest::TearDown()
 {
     SetViewerLauncher({});
+    SetViewFileFolder(QString());
     SetProgramFolder(QString());
     ShellTest::TearDown();
 }

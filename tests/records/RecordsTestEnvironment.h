@@ -54,6 +54,6 @@ protected:
     static ListView& listOf(QWidget& form);
 
     StandInMainForm mainForm;
-    QString programFolder;
+    QString programFolder;  // the viewer's and, in these tests, the view files' folder
     QStringList startedViewers;  // the view file each viewer start was given
 };

@@ -239,6 +239,9 @@ TEST_F(CodeTableListsTest, PrintedListsCarryTheirTitleAndViewFile)
         EXPECT_TRUE(printedTexts(printCase.viewFileName).contains(printCase.title))
             << printedTexts(printCase.viewFileName).join("|").toStdString();
     }
+    // The E&M list's last column, the service the code is for, prints with the others.
+    const QStringList emCodes = printedTexts("EMCodesView");
+    EXPECT_TRUE(emCodes.contains("AttentionType") && emCodes.contains("Attending")) << emCodes.join("|").toStdString();
     EXPECT_TRUE(shownMessages.isEmpty()) << shownMessages.join("|").toStdString();
 }
 

@@ -95,6 +95,7 @@ TEST_F(PatientsListTest, DuplicateAccountListSortsByNamesThenAccountAfterANamesC
 
 TEST_F(PatientsListTest, PrintedTitleNamesTheFilterAndLeavesDuplicateListsUnnamed)
 {
+    addPatient(25006, "ADAMS, JOHN", "1970-03-03", "AC41379");
     auto form = openList(3);
     form->Imprimir();
     EXPECT_TRUE(printedFile().contains("Patients (Not admitted)"));
@@ -103,7 +104,10 @@ TEST_F(PatientsListTest, PrintedTitleNamesTheFilterAndLeavesDuplicateListsUnname
     form->Imprimir();
     const QByteArray file = printedFile();
     EXPECT_TRUE(file.contains("Patients ()"));
-    EXPECT_TRUE(file.contains("Billin\x85")) << "the last column, narrowed to the printable width, cuts its caption";
+    // The five columns of 8 inches print on a landscape page, each at its own width.
+    EXPECT_TRUE(file.startsWith("LORIMAND10,11,8.5\r\n"));
+    EXPECT_TRUE(file.contains(",Billing Code\r\n"));
+    EXPECT_TRUE(file.contains(",AC41379\r\n")) << "the account number prints whole";
 }
 
 TEST_F(PatientsListTest, ClickingAPatientMakesItTheCurrentPatient)

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QPageLayout>
 #include <QPrinter>
 #include <QRegularExpression>
 
@@ -37,6 +38,7 @@ protected:
         printer.setOutputFileName(path);
         QImage picture;
         PrintPages(printer, picture, fromPage, toPage, copies);
+        printedLayout = printer.pageLayout();
         return path;
     }
 
@@ -51,6 +53,7 @@ protected:
 
     TempDir folder;
     int prints = 0;
+    QPageLayout printedLayout;  // the printer's page after the last print
 };
 
 TEST_F(PagePrinting, RangePrintsOneSheetPerPage) {
@@ -73,13 +76,28 @@ TEST_F(PagePrinting, CopiesRepeatTheRange) {
     EXPECT_EQ(pdfPageCount(print(1, 2, 3)), 6);
 }
 
-TEST_F(PagePrinting, WidePageIsPrintedInLandscape) {
-    load(1, "LORIMAND10,11,8.2");
-    const QSizeF wide = mediaBox(print(1, 1));
-    EXPECT_GT(wide.width(), wide.height());
-    load(1, "LORIMAND10,8.5,11");
-    const QSizeF tall = mediaBox(print(1, 1));
-    EXPECT_LT(tall.width(), tall.height());
+// The sheet is the page of the view file, whatever the printer's own paper (A4 for a PDF file).
+TEST_F(PagePrinting, SheetsTakeTheSizeAndOrientationOfTheViewFilesPage) {
+    const struct {
+        const char* header;
+        QSizeF points;
+        QPageLayout::Orientation orientation;
+    } pages[] = {
+        {"LORIMAND10,8.5,11", {612, 792}, QPageLayout::Portrait},
+        {"LORIMAND10,11,8.5", {792, 612}, QPageLayout::Landscape},
+        {"LORIMAND10,11,8.2", {792, 590.4}, QPageLayout::Landscape},
+        {"LORIMAND10", {612, 792}, QPageLayout::Portrait},  // no size given: Letter, upright
+    };
+    for (const auto& page : pages) {
+        load(1, page.header);
+        const QSizeF sheet = mediaBox(print(1, 1));
+        EXPECT_NEAR(sheet.width(), page.points.width(), 0.5) << page.header;
+        EXPECT_NEAR(sheet.height(), page.points.height(), 0.5) << page.header;
+        EXPECT_EQ(printedLayout.orientation(), page.orientation) << page.header;
+        const QSizeF full = printedLayout.fullRect(QPageLayout::Point).size();
+        EXPECT_NEAR(full.width(), page.points.width(), 0.5) << page.header;
+        EXPECT_NEAR(full.height(), page.points.height(), 0.5) << page.header;
+    }
 }
 
 TEST_F(PagePrinting, PrintedPagesCarryTheirElements) {

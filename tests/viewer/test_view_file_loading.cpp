@@ -117,6 +117,10 @@ TEST_F(ViewFileLoading, HeaderGivesThePageSizeInTwips) {
     ASSERT_EQ(ViewVariable.size(), 2u);
     EXPECT_EQ(ViewVariable[1].name, "TotalPaginas");
     EXPECT_EQ(ViewVariable[1].value, "0");
+    // A header without a size stands for a Letter page, upright.
+    EXPECT_TRUE(LoadViewFile(writeViewFile(folder, "c.lrm", {"LORIMAND10"})));
+    EXPECT_EQ(PageWidth, 12240);
+    EXPECT_EQ(PageHeight, 15840);
 }
 
 TEST_F(ViewFileLoading, OversizedPageFailsAndKeepsTheOldSize) {

@@ -11,6 +11,8 @@
 #include <QScrollBar>
 #include <QToolBar>
 
+#include <sys/stat.h>
+
 using namespace Badges;
 using testsupport::TempDir;
 
@@ -186,6 +188,35 @@ TEST_F(ViewerWindow, PrintSendsTheWholeDocumentOrTheChosenRange) {
     viewer.printAccepted = false;
     viewer.Toolbar3_ButtonClick(QStringLiteral("TAGPRINT"));
     EXPECT_EQ(viewertest::pdfPageCount(viewer.printFile), -1);
+}
+
+// A printed file holds patient data: it is its owner's alone, also when it replaces a file others could read;
+// one that cannot be made so is not printed into, and the user is told.
+TEST_F(ViewerWindow, PrintedFileIsForItsOwnerOnly) {
+    const auto mode = [](const QString& path) {
+        struct stat status {};
+        return ::stat(path.toLocal8Bit().constData(), &status) == 0 ? status.st_mode & 07777 : 0u;
+    };
+    ScriptedViewer viewer(document("print.lrm", 2));
+    viewer.printFile = QString::fromStdString(folder.file("new.pdf"));
+    viewer.Toolbar3_ButtonClick(QStringLiteral("TAGPRINT"));
+    EXPECT_EQ(viewertest::pdfPageCount(viewer.printFile), 2);
+    EXPECT_EQ(mode(viewer.printFile), 0600u);
+
+    viewer.printFile = QString::fromStdString(folder.file("readable.pdf"));
+    testsupport::writeFile(folder.file("readable.pdf"), "an earlier print");
+    ASSERT_EQ(::chmod(viewer.printFile.toLocal8Bit().constData(), 0644), 0);
+    viewer.Toolbar3_ButtonClick(QStringLiteral("TAGPRINT"));
+    EXPECT_EQ(viewertest::pdfPageCount(viewer.printFile), 2);
+    EXPECT_EQ(mode(viewer.printFile), 0600u);
+    EXPECT_TRUE(viewer.problems.isEmpty());
+
+    testsupport::writeFile(folder.file("not-a-folder"), "");
+    viewer.printFile = QString::fromStdString(folder.file("not-a-folder/report.pdf"));
+    viewer.Toolbar3_ButtonClick(QStringLiteral("TAGPRINT"));
+    ASSERT_EQ(viewer.problems.size(), 1);
+    EXPECT_TRUE(viewer.problems[0].startsWith("The report was not printed: \"" + viewer.printFile + "\""))
+        << viewer.problems[0].toStdString();
 }
 
 // A report cut short by damage or by a bound is told to the user and not shown in part, whether it
