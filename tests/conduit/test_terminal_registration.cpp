@@ -1,11 +1,8 @@
 // A handheld seen for the first time gets the next terminal number and starts from the desktop.
 #include "SyncTestEnvironment.h"
 
-#include "FieldConversion.h"
 #include "SyncManager.h"
 #include "UserData.h"
-
-#include <filesystem>
 
 using demohandheld::Patient;
 using demohandheld::stamp;
@@ -14,15 +11,6 @@ namespace {
 
 class TerminalRegistrationTest : public SyncTest {
 protected:
-    std::string rancod()
-    {
-        hotsync::PalmDatabase preferences = storedDatabase(demohandheld::kPreferenceDatabase);
-        std::vector<std::uint8_t> record(preferences.records.at(0).bytes.begin(), preferences.records.at(0).bytes.end());
-        std::string literal;
-        ConvertField(ConversionMode::RecordToLiteral, record, literal, demohandheld::preferenceLayout().fields[0]);
-        return literal;
-    }
-
     // Another handheld on the same desktop.
     void switchHandheld(const std::string& name, std::uint32_t id)
     {
@@ -63,9 +51,7 @@ TEST_F(TerminalRegistrationTest, AHandheldARestoredDesktopNoLongerKnowsBringsIts
     const std::string firstHandheld = handheldFolder;
     const std::string secondHandheld = addHandheld("Second", "Dr Bo", 77);
     synchronise();
-    desktop.reset();
-    std::filesystem::copy_file(databasePath, temp.file("backup.mdb"));
-    reopenDesktop();
+    backUpDesktop(temp.file("backup.mdb"));
 
     // Registered after the backup, the first handheld then takes a new desktop patient, and its
     // doctor changes one patient and makes another.
@@ -78,11 +64,7 @@ TEST_F(TerminalRegistrationTest, AHandheldARestoredDesktopNoLongerKnowsBringsIts
     patients.records.push_back(changedPatient(900, stamp(2026, 12, 8, 9, 5, 0), {1001, "MADE ON THE HANDHELD"}));
     storeDatabase(patients);
 
-    desktop.reset();
-    for (const char* suffix : {"-wal", "-shm"})
-        std::filesystem::remove(databasePath + suffix);
-    std::filesystem::copy_file(temp.file("backup.mdb"), databasePath, std::filesystem::copy_options::overwrite_existing);
-    reopenDesktop();
+    restoreDesktop(temp.file("backup.mdb"));
     synchronise();
 
     EXPECT_EQ(text("SELECT InWardCode FROM Patient WHERE PatientId = 25000"), "12") << logText();
