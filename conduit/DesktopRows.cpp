@@ -331,6 +331,15 @@ int RefuseDeletionInUse(const SyncRun& run, SyncTableDescription& table, PalmRec
     return 0;
 }
 
+std::vector<std::string> TablesNaming(const SyncTableDescription& table, const SyncFieldDescription& key)
+{
+    std::vector<std::string> tables;
+    for (const NamingRows& naming : kNamingRows)
+        if (namedKey(table, naming) == &key)
+            tables.push_back(naming.namingTable);
+    return tables;
+}
+
 int InsertPCRow(const SyncRun& run, SyncTableDescription& table, PalmRecordEntry& entry)
 {
     const HandheldLayout& layout = ReadTableLayout(table);

@@ -1,5 +1,5 @@
 // A handheld seen for the first time gets the next terminal number and starts from the desktop.
-#include "SyncTestEnvironment.h"
+#include "HotSyncProgram.h"
 
 #include "SyncManager.h"
 #include "UserData.h"
@@ -9,7 +9,7 @@ using demohandheld::stamp;
 
 namespace {
 
-class TerminalRegistrationTest : public SyncTest {
+class TerminalRegistrationTest : public HotSyncProgramTest {
 protected:
     // Another handheld on the same desktop.
     void switchHandheld(const std::string& name, std::uint32_t id)
@@ -138,6 +138,30 @@ TEST_F(TerminalRegistrationTest, AnUnreadableLastTerminalOrAFailedInsertEndsTheR
         << logText();
     EXPECT_TRUE(logged("Error inserting User Info to PC"));
     EXPECT_FALSE(logged("Changing to Desktop overrides HH mode"));
+}
+
+TEST_F(TerminalRegistrationTest, ARangeHoldsNoIdInUseAndNoneReachesTheDesktopsOwnIds)
+{
+    registerConduit(VANTORA_BIN_DIR "/Velvix.dll");
+    execute("INSERT INTO VXUSERS (PDTId, TerminalId, PDTOwner) VALUES (9, 21, 'OTHER')");
+    insertDesktopPatient({22500, "MADE ON TERMINAL 22"}, "NULL");
+    storePatients({changedPatient(3, stamp(2026, 12, 7, 10, 0, 0), {23001, "KEPT FROM A REGISTRATION UNDONE"})});
+    ProgramRun run = runHotSync({"VLVX", handheldFolder});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(count("SELECT TerminalId FROM VXUSERS WHERE PDTId = 4242"), 24) << "22 and 23 hold ids in use";
+    EXPECT_EQ(rancod(), "24000");
+
+    addHandheld("Second", "Dr Bo", 77);
+    run = runHotSync({"VLVX", handheldFolder});
+    EXPECT_EQ(run.exitCode, 1);
+    const std::string refusal = "No range of ids is left for a new handheld: every range after that of terminal 24 "
+                                "holds ids already in use or reaches the desktop's own ids (from 25000). The "
+                                "handheld was not registered.";
+    EXPECT_NE(run.output.find(refusal), std::string::npos) << run.output;
+    EXPECT_TRUE(logged(refusal));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM VXUSERS WHERE PDTId = 77"), 0);
+    EXPECT_EQ(rancod(), "0");
+    EXPECT_TRUE(storedPatients().records.empty());
 }
 
 }  // namespace
