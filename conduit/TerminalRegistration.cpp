@@ -28,8 +28,9 @@ std::string textLiteral(const std::string& text)
 
 // The ids in use on the registering handheld, and on the desktop below its own ids, of every
 // table keyed by a number; holdsRecords tells whether any table's database holds a record. A
-// database that cannot be opened holds none that the run could exchange. 0, or 1 when the
-// desktop's ids could not be read (logged).
+// database that cannot be opened holds none that the run could exchange; one whose records cannot
+// be read is taken to hold some, so that it is never overwritten. 0, or 1 when the desktop's ids
+// could not be read (logged).
 int readIdsInUse(const SyncRun& run, const TableDescriptionFile& file, std::set<long>& ids, bool& holdsRecords)
 {
     holdsRecords = false;
@@ -39,9 +40,9 @@ int readIdsInUse(const SyncRun& run, const TableDescriptionFile& file, std::set<
             continue;
         const bool read = ReadPalmTable(table) == 0;
         ClosePalmTable(table);
+        holdsRecords = holdsRecords || !read || !table.heldRecords.empty();
         if (!read)
             continue;
-        holdsRecords = holdsRecords || !table.heldRecords.empty();
         const SyncFieldDescription* key = NumberedKey(table);
         if (key == nullptr)
             continue;
