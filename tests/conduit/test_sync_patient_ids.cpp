@@ -107,20 +107,20 @@ protected:
 
     // Each patient's name by id, as a literal, and every history record, on the desktop and on
     // the handheld in use.
-    std::map<int, std::string> desktopPatients()
+    std::multimap<int, std::string> desktopPatients()
     {
-        std::map<int, std::string> names;
+        std::multimap<int, std::string> names;
         for (const auto& row : query("SELECT PatientId, [Names] FROM Patient").rows)
-            names[static_cast<int>(std::get<std::int64_t>(row[0]))] = "'" + std::get<std::string>(row[1]) + "'";
+            names.emplace(static_cast<int>(std::get<std::int64_t>(row[0])), "'" + std::get<std::string>(row[1]) + "'");
         return names;
     }
 
-    std::map<int, std::string> handheldPatients()
+    std::multimap<int, std::string> handheldPatients()
     {
-        std::map<int, std::string> names;
+        std::multimap<int, std::string> names;
         for (const hotsync::PalmRecord& record : storedPatients().records)
-            names[std::stoi(demohandheld::patientField(record.bytes, "id"))] =
-                demohandheld::patientField(record.bytes, "names");
+            names.emplace(std::stoi(demohandheld::patientField(record.bytes, "id")),
+                          demohandheld::patientField(record.bytes, "names"));
         return names;
     }
 
