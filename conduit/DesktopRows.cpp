@@ -145,6 +145,16 @@ constexpr NamingRows kNamingRows[] = {
     {"Patient", "PatientId", "PatientDoctors", false, "", ""},
 };
 
+// The columns that tell two rows of a table apart as two persons.
+struct IdentityColumns {
+    const char* table;  // T2
+    const char* columns[2];
+};
+
+constexpr IdentityColumns kIdentityColumns[] = {
+    {"Patient", {"Names", "DateOfBirth"}},
+};
+
 bool sameName(const std::string& name, const char* other)
 {
     return std::equal(name.begin(), name.end(), other, other + std::strlen(other), [](char a, char b) {
@@ -329,6 +339,29 @@ int RefuseDeletionInUse(const SyncRun& run, SyncTableDescription& table, PalmRec
         }
     }
     return 0;
+}
+
+std::vector<std::string> TablesNaming(const SyncTableDescription& table, const SyncFieldDescription& key)
+{
+    std::vector<std::string> tables;
+    for (const NamingRows& naming : kNamingRows)
+        if (namedKey(table, naming) == &key)
+            tables.push_back(naming.namingTable);
+    return tables;
+}
+
+std::vector<std::size_t> IdentityFields(const SyncTableDescription& table)
+{
+    std::vector<std::size_t> fields;
+    for (const IdentityColumns& identity : kIdentityColumns) {
+        if (!sameName(table.writeTable, identity.table))
+            continue;
+        for (std::size_t i = 0; i < table.fields.size(); ++i)
+            for (const char* column : identity.columns)
+                if (table.fields[i].kind == FieldKind::Compared && sameName(table.fields[i].desktopColumn, column))
+                    fields.push_back(i);
+    }
+    return fields;
 }
 
 int InsertPCRow(const SyncRun& run, SyncTableDescription& table, PalmRecordEntry& entry)

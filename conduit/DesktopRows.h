@@ -41,6 +41,12 @@ int DeletePCRow(const SyncRun& run, SyncTableDescription& table, PalmRecordEntry
 // program's own delete refuses a patient who has charges; a refusal is logged. 0, or 1 when they
 // could not be counted (logged).
 int RefuseDeletionInUse(const SyncRun& run, SyncTableDescription& table, PalmRecordEntry& entry, bool& refused);
+// The tables whose rows name a row of the table by its key field, as a patient's charges and
+// visiting doctors name their patient.
+std::vector<std::string> TablesNaming(const SyncTableDescription& table, const SyncFieldDescription& key);
+// The fields of the table that tell two of its rows apart as two persons when their keys do not
+// (a patient's names and birth date), by index of the table's fields; none for other tables.
+std::vector<std::size_t> IdentityFields(const SyncTableDescription& table);
 // Inserts the record into the desktop table (its autonumber field, if any, read back into the
 // record). The caller writes the record back to the handheld.
 int InsertPCRow(const SyncRun& run, SyncTableDescription& table, PalmRecordEntry& entry);

@@ -4,6 +4,7 @@
 #include "DesktopRows.h"
 #include "FieldConversion.h"
 #include "HandheldLayout.h"
+#include "KeyCollisions.h"
 #include "MirrorRepair.h"
 #include "OdbcAccess.h"
 #include "PalmRecordEdits.h"
@@ -43,6 +44,24 @@ bool giveRecordAnId(const SyncRun& run, SyncTableDescription& table, PalmRecordE
         return false;
     }
     return GiveRecordAnId(table, entry) == 0;
+}
+
+// A record the mirror does not know whose key the desktop gives another patient leaves that
+// patient as he is: deleted, it is only removed from the handheld; otherwise it is given an id of
+// its own and looked up again under it. Whether the record goes on to be applied.
+bool leaveAnotherPatientAlone(const SyncRun& run, SyncTableDescription& table, PalmRecordEntry& entry, bool& found)
+{
+    bool another = false;
+    if (HoldsAnotherPatientsKey(run, table, entry, another) != 0)
+        return false;
+    if (!another)
+        return true;
+    if (entry.deleted) {
+        LogDeletionOfAnotherPatientsKey(table, entry);
+        forgetDeletedRecord(run, table, entry);
+        return false;
+    }
+    return GiveRecordAnIdOfItsOwn(run, table, entry) == 0 && FindPCRow(run, table, entry, found) == 0;
 }
 
 // A record the handheld deleted: its desktop row goes too, unless the desktop changed it later
@@ -209,6 +228,8 @@ int ApplyHandheldChanges(const SyncRun& run, SyncTableDescription& table)
             continue;
         bool found = false;
         if (FindPCRow(run, table, entry, found) != 0)
+            continue;
+        if (found && !leaveAnotherPatientAlone(run, table, entry, found))
             continue;
         if (entry.deleted)
             applyDeletedRecord(run, table, entry, found);

@@ -99,6 +99,25 @@ void sendDesktopSubRows(const SyncRun& run, const SyncTableDescription& parent, 
     CloseQuery(statement);
 }
 
+// The sub-records of a parent that the run gave an id of its own take it too.
+void followNewKey(const SyncTableDescription& parent, const PalmRecordEntry& entry, SyncTableDescription& sub)
+{
+    const HandheldLayout& subLayout = ReadTableLayout(sub);
+    std::vector<std::uint8_t> parentBytes = entry.bytes;
+    for (PalmRecordEntry& record : sub.records) {
+        if (SubRecordKey(parent, sub, record.bytes) != entry.formerKey)
+            continue;
+        for (const SyncFieldDescription& field : parent.fields) {
+            if (field.subTableLink < 0)
+                continue;
+            std::string id = FieldLiteral(ReadTableLayout(parent), field, parentBytes);
+            const SyncFieldDescription& linked = sub.fields.at(static_cast<std::size_t>(field.subTableLink));
+            ConvertField(ConversionMode::TextToRecord, record.bytes, id,
+                         subLayout.fields.at(static_cast<std::size_t>(linked.descriptorIndex)));
+        }
+    }
+}
+
 void followParent(const SyncRun& run, SyncTableDescription& parent, const PalmRecordEntry& entry,
                   SyncTableDescription& sub, const RecordsByKey& subRecords)
 {
@@ -241,6 +260,9 @@ int SyncSubTables(const SyncRun& run, SyncTableDescription& parent, TableDescrip
         } else {
             ReadAllPalmRecords(sub);
         }
+        for (const PalmRecordEntry& entry : parent.records)
+            if (!entry.formerKey.empty())
+                followNewKey(parent, entry, sub);
         const RecordsByKey subRecords = recordsByParentKey(parent, sub);
         for (const PalmRecordEntry& entry : parent.records)
             if (entry.status != kStatusNotActedOn)

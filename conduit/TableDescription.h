@@ -67,6 +67,9 @@ struct PalmRecordEntry {
     bool shorterThanLayout = false;  // padded with zeros when read; never applied to the desktop
     bool modified = false;           // the handheld marks it changed since the last HotSync
     HandheldFollowUp followUp = HandheldFollowUp::None;
+    // The key the record held before the run gave it one of its own (as ParentKey gives it); its
+    // sub-records still hold it. Empty when the record keeps its key.
+    std::string formerKey;
 };
 
 // One T line (a table) or S line (a sub-table: no time stamp, no condition, no D lines).

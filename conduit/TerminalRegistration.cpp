@@ -2,17 +2,19 @@
 
 #include "ConduitLog.h"
 #include "FetchedRow.h"
+#include "HeldIds.h"
 #include "OdbcAccess.h"
+#include "PalmTables.h"
 #include "PreferenceFile.h"
-#include "SyncManager.h"
 #include "TableDescription.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <set>
 
 namespace {
 
 constexpr std::size_t kNumberTextSize = 30;
-constexpr long kNumbersPerTerminal = 1000;
 
 // The name between quotes with its quotes doubled: a HotSync user named with an apostrophe
 // would otherwise never be registered, and never synchronise.
@@ -24,21 +26,46 @@ std::string textLiteral(const std::string& text)
     return literal + "'";
 }
 
-// Whether any table's handheld database holds a record; a database that cannot be opened holds
-// none that the run could exchange.
-bool holdsRecords(const TableDescriptionFile& file)
+// The ids in use on the registering handheld, and on the desktop below its own ids, of every
+// table keyed by a number; holdsRecords tells whether any table's database holds a record. A
+// database that cannot be opened holds none that the run could exchange; one whose records cannot
+// be read is taken to hold some, so that it is never overwritten. 0, or 1 when the desktop's ids
+// could not be read (logged).
+int readIdsInUse(const SyncRun& run, const TableDescriptionFile& file, std::set<long>& ids, bool& holdsRecords)
 {
-    for (const SyncTableDescription& table : file.tables) {
-        std::uint8_t handle = 0;
-        if (SyncOpenDB(table.handheldDatabase.c_str(), 0, &handle, SYNC_MODE_READ) != SYNC_OK)
+    holdsRecords = false;
+    for (const SyncTableDescription& described : file.tables) {
+        SyncTableDescription table = described;
+        if (OpenPalmTable(table) != 0)
             continue;
-        std::uint16_t count = 0;
-        const bool holds = SyncGetDBRecordCount(handle, &count) == SYNC_OK && count > 0;
-        SyncCloseDB(handle);
-        if (holds)
-            return true;
+        const bool read = ReadPalmTable(table) == 0;
+        ClosePalmTable(table);
+        holdsRecords = holdsRecords || !read || !table.heldRecords.empty();
+        if (!read)
+            continue;
+        const SyncFieldDescription* key = NumberedKey(table);
+        if (key == nullptr)
+            continue;
+        AddHandheldIds(table, *key, ids);
+        if (ReadDesktopIds(run, table, *key, kIdsPerTerminal, kFirstDesktopId - 1, ids) != 0)
+            return 1;
     }
-    return false;
+    return 0;
+}
+
+// The first terminal after the last one whose range holds no id in use and ends below the
+// desktop's own ids; 0 when none is left. A range whose ids are in use already would hand the
+// new handheld ids that name other patients (its own, kept from a registration that a restored
+// desktop no longer knows, or another handheld's).
+long freeTerminal(long lastTerminal, const std::set<long>& idsInUse)
+{
+    for (long terminal = std::max(lastTerminal + 1, 1L); (terminal + 1) * kIdsPerTerminal <= kFirstDesktopId;
+         ++terminal) {
+        const auto inUse = idsInUse.lower_bound(terminal * kIdsPerTerminal);
+        if (inUse == idsInUse.end() || *inUse >= (terminal + 1) * kIdsPerTerminal)
+            return terminal;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -106,12 +133,24 @@ int RegisterTerminal(SyncRun& run, PreferenceFile& preference, const std::string
         ConduitLog("Error reading last terminal id");
         return 1;
     }
-    const long terminal = lastTerminal + 1;
+    std::set<long> idsInUse;
+    bool holdsRecords = false;
+    if (readIdsInUse(run, file, idsInUse, holdsRecords) != 0) {
+        ConduitLog("Error reading the ids in use");
+        return 1;
+    }
+    const long terminal = freeTerminal(lastTerminal, idsInUse);
+    if (terminal == 0) {
+        ConduitLog("No range of ids is left for a new handheld: every range after that of terminal " +
+                   std::to_string(lastTerminal) + " holds ids already in use or reaches the desktop's own ids (from " +
+                   std::to_string(kFirstDesktopId) + "). The handheld was not registered.");
+        return 1;
+    }
     if (InsertUserInfoOnPC(run.connection, run.pdtId, userName, terminal) != 0) {
         ConduitLog("Error inserting User Info to PC");
         return 1;
     }
-    if (SetPreferenceField(preference.layout, preference.record, terminal * kNumbersPerTerminal, "rancod") != 0) {
+    if (SetPreferenceField(preference.layout, preference.record, terminal * kIdsPerTerminal, "rancod") != 0) {
         ConduitLog("Error setting TerminalId on PDA buffer");
         return 1;
     }
@@ -119,7 +158,7 @@ int RegisterTerminal(SyncRun& run, PreferenceFile& preference, const std::string
         ConduitLog("Error setting TerminalId on PDA");
         return 1;
     }
-    if (holdsRecords(file)) {
+    if (holdsRecords) {
         ConduitLog("The handheld already holds records: they are exchanged with the desktop, not overwritten");
         return 0;
     }

@@ -19,9 +19,11 @@ int ReadLastTerminalId(SQLHDBC connection, long& terminalId);
 // 0, or 1 (logged).
 int InsertUserInfoOnPC(SQLHDBC connection, std::uint32_t pdtId, const std::string& userName, long terminalId);
 
-// Registers the run's handheld when it is new. A new handheld that holds no records of the
-// file's tables is then filled from the desktop; one that holds records (made on it, or kept
-// from a desktop that was since restored from an older copy) exchanges them as every HotSync
-// does, so that none is lost. 0, or 1 after the failure was logged (the caller ends the run).
+// Registers the run's handheld when it is new. Its terminal is the next one whose range of ids
+// holds none in use, on the desktop or on the handheld, and lies below the desktop's own ids; with
+// none left the handheld is not registered. A new handheld that holds no records of the file's
+// tables is then filled from the desktop; one that holds records (made on it, or kept from a
+// desktop that was since restored from an older copy) exchanges them as every HotSync does, so
+// that none is lost. 0, or 1 after the failure was logged (the caller ends the run).
 int RegisterTerminal(SyncRun& run, PreferenceFile& preference, const std::string& userName,
                      const TableDescriptionFile& file);

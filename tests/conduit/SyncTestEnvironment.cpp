@@ -1,5 +1,6 @@
 #include "SyncTestEnvironment.h"
 
+#include "FieldConversion.h"
 #include "HotSyncLog.h"
 #include "PracticeDatabase.h"
 #include "SyncManager.h"
@@ -83,6 +84,22 @@ void SyncTest::reopenDesktop()
     ASSERT_TRUE(desktop) << error;
 }
 
+void SyncTest::backUpDesktop(const std::string& backupPath)
+{
+    desktop.reset();
+    std::filesystem::copy_file(databasePath, backupPath, std::filesystem::copy_options::overwrite_existing);
+    reopenDesktop();
+}
+
+void SyncTest::restoreDesktop(const std::string& backupPath)
+{
+    desktop.reset();
+    for (const char* suffix : {"-wal", "-shm"})
+        std::filesystem::remove(databasePath + suffix);
+    std::filesystem::copy_file(backupPath, databasePath, std::filesystem::copy_options::overwrite_existing);
+    reopenDesktop();
+}
+
 void SyncTest::registerHandheld()
 {
     execute("INSERT INTO VXUSERS (PDTId, TerminalId, PDTOwner) VALUES (" + std::to_string(kUserId) + ", 1, 'Dr Alma')");
@@ -118,6 +135,15 @@ void SyncTest::storePatients(const std::vector<hotsync::PalmRecord>& records)
                                                                  demohandheld::patientLayout());
     patients.records = records;
     storeDatabase(patients);
+}
+
+std::string SyncTest::rancod()
+{
+    hotsync::PalmDatabase preferences = storedDatabase(demohandheld::kPreferenceDatabase);
+    std::vector<std::uint8_t> record(preferences.records.at(0).bytes.begin(), preferences.records.at(0).bytes.end());
+    std::string literal;
+    ConvertField(ConversionMode::RecordToLiteral, record, literal, demohandheld::preferenceLayout().fields[0]);
+    return literal;
 }
 
 hotsync::PalmRecord SyncTest::handheldPatient(int patientId)

@@ -53,8 +53,15 @@ protected:
     void changeOnHandheld(int patientId, const std::string& fieldName, const std::string& text,
                           const std::string& recordStamp);
 
+    // The handheld's preference record's "rancod", as a desktop literal.
+    std::string rancod();
+
     // The desktop side, as the desktop program reaches it.
     void reopenDesktop();
+    // The database file copied as a clerk backs it up and restores it, while no program holds it
+    // open: the test's connection is closed meanwhile.
+    void backUpDesktop(const std::string& backupPath);
+    void restoreDesktop(const std::string& backupPath);
     void insertDesktopPatient(const demohandheld::Patient& patient, const std::string& vxts);
     void execute(const std::string& sql);
     jet::Rows query(const std::string& sql);

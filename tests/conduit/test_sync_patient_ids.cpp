@@ -1,13 +1,19 @@
 // A patient id stands for one person on every handheld: the desktop gives no id a handheld may
-// still hold, and a handheld cannot delete a patient the desktop still needs. The desktop side
-// runs through the desktop program's own patient routines.
-#include "SyncTestEnvironment.h"
+// still hold, a handheld cannot delete a patient the desktop still needs, and a handheld record
+// the desktop no longer knows never takes the place of the desktop's patient of its id. The
+// desktop side runs through the desktop program's own routines; restores are the database file
+// copied back, as a clerk does.
+#include "HotSyncProgram.h"
 
 #include "AppGlobals.h"
 #include "JetConnection.h"
 #include "PracticeDatabase.h"
 #include "SyncManager.h"
+#include "VNSQLCharges.h"
 #include "VNSQLPatients.h"
+
+#include <map>
+#include <set>
 
 using demohandheld::Patient;
 using demohandheld::stamp;
@@ -18,14 +24,13 @@ const std::string kSynchronisedStamp = "#2026-12-01 08:00:00#";
 const Patient kHartigan{25298, "HARTIGAN, AMBROSE", "1940-05-06", "HA-1", 1};
 const Patient kQuill{25299, "QUILL, OTTO", "1938-11-20", "QO-9", 3, 2, 5, 1};
 
-class PatientIdsTest : public SyncTest {
+class PatientIdsTest : public HotSyncProgramTest {
 protected:
     void SetUp() override
     {
-        SyncTest::SetUp();
-        std::string error;
-        Globals().DbConnection = jet::Connection::open(practicedb::connectionSettings(databasePath), error);
-        ASSERT_TRUE(Globals().DbConnection) << error;
+        HotSyncProgramTest::SetUp();
+        registerConduit(VANTORA_BIN_DIR "/Velvix.dll");
+        openClerksDesktop();
         firstHandheld = handheldFolder;
         secondHandheld = addHandheld("Second", "Dr Bo", 77);
     }
@@ -36,6 +41,28 @@ protected:
         SyncTest::TearDown();
     }
 
+    void openClerksDesktop()
+    {
+        std::string error;
+        Globals().DbConnection = jet::Connection::open(practicedb::connectionSettings(databasePath), error);
+        ASSERT_TRUE(Globals().DbConnection) << error;
+    }
+
+    // The clerk closes the desktop program while the file is copied.
+    void backUp()
+    {
+        Globals().DbConnection.reset();
+        backUpDesktop(temp.file("backup.mdb"));
+        openClerksDesktop();
+    }
+
+    void restore()
+    {
+        Globals().DbConnection.reset();
+        restoreDesktop(temp.file("backup.mdb"));
+        openClerksDesktop();
+    }
+
     void synchroniseBoth()
     {
         useHandheld(firstHandheld);
@@ -44,9 +71,84 @@ protected:
         synchronise();
     }
 
+    // One HotSync of the handheld by the hotsync program, which must succeed.
+    void hotSync(const std::string& folder)
+    {
+        useHandheld(folder);
+        ProgramRun run = runHotSync({"VLVX", folder});
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+    }
+
+    qint16 clerkAddsPatient(const QString& names, qint16 sicknessCode)
+    {
+        QString error;
+        qint16 patientId = 0;
+        EXPECT_EQ(InsertPatient(patientId, names, QDate(1971, 3, 2), "ACC", 2, {{sicknessCode, 1, false}}, error), 0)
+            << error.toStdString();
+        return patientId;
+    }
+
+    // The doctor enters a patient with one history item on the handheld.
+    void doctorAddsPatient(const std::string& folder, const Patient& patient, int sicknessCode)
+    {
+        useHandheld(folder);
+        hotsync::PalmDatabase patients = storedPatients();
+        patients.records.push_back(changedPatient(900, stamp(2026, 12, 8, 9, 0, 0), patient));
+        storeDatabase(patients);
+        hotsync::PalmDatabase history = storedDatabase(demohandheld::kHistoryDatabase);
+        history.records.push_back({900, SYNC_REC_DIRTY, 0, demohandheld::historyBytes(patient.id, sicknessCode, 1)});
+        storeDatabase(history);
+    }
+
     std::string nameOnHandheld(int patientId)
     {
         return demohandheld::patientField(handheldPatient(patientId).bytes, "names");
+    }
+
+    // Each patient's name by id, as a literal, and every history record, on the desktop and on
+    // the handheld in use.
+    std::multimap<int, std::string> desktopPatients()
+    {
+        std::multimap<int, std::string> names;
+        for (const auto& row : query("SELECT PatientId, [Names] FROM Patient").rows)
+            names.emplace(static_cast<int>(std::get<std::int64_t>(row[0])), "'" + std::get<std::string>(row[1]) + "'");
+        return names;
+    }
+
+    std::multimap<int, std::string> handheldPatients()
+    {
+        std::multimap<int, std::string> names;
+        for (const hotsync::PalmRecord& record : storedPatients().records)
+            names.emplace(std::stoi(demohandheld::patientField(record.bytes, "id")),
+                          demohandheld::patientField(record.bytes, "names"));
+        return names;
+    }
+
+    std::multiset<std::string> desktopHistoryRecords()
+    {
+        std::multiset<std::string> records;
+        for (const auto& row : query("SELECT PatientId, SicknessCode, SicknessTypeCode FROM PatientHistory").rows)
+            records.insert(demohandheld::historyBytes(static_cast<int>(std::get<std::int64_t>(row[0])),
+                                                      static_cast<int>(std::get<std::int64_t>(row[1])),
+                                                      static_cast<int>(std::get<std::int64_t>(row[2]))));
+        return records;
+    }
+
+    std::multiset<std::string> handheldHistoryRecords()
+    {
+        std::multiset<std::string> records;
+        for (const hotsync::PalmRecord& record : storedDatabase(demohandheld::kHistoryDatabase).records)
+            records.insert(record.bytes);
+        return records;
+    }
+
+    void expectHandheldsHoldTheDesktopsPatients(const std::vector<std::string>& folders)
+    {
+        for (const std::string& folder : folders) {
+            useHandheld(folder);
+            EXPECT_EQ(handheldPatients(), desktopPatients()) << folder;
+            EXPECT_EQ(handheldHistoryRecords(), desktopHistoryRecords()) << folder;
+        }
     }
 
     std::string firstHandheld;
@@ -126,6 +228,87 @@ TEST_F(PatientIdsTest, AHandheldCannotDeleteAPatientWhoHasCharges)
     synchronise();
     EXPECT_EQ(nameOnHandheld(25298), "'HARTIGAN, AMBROSE'");
     EXPECT_FALSE(handheldHasPatient(25299));
+}
+
+TEST_F(PatientIdsTest, AfterARestoreAHandheldsPatientAndTheNewDesktopPatientOfHerIdBothStay)
+{
+    insertDesktopPatient(kQuill, kSynchronisedStamp);
+    hotSync(firstHandheld);
+    hotSync(secondHandheld);
+    backUp();
+    ASSERT_EQ(clerkAddsPatient("Aftermath, Alice", 4), 25300);
+    hotSync(firstHandheld);
+    const std::uint32_t aliceRecord = handheldPatient(25300).uniqueId;
+
+    restore();
+    ASSERT_EQ(clerkAddsPatient("Brandnew, Bruno", 7), 25300) << "nothing in the restored file names 25300";
+    QDate chargeDate;
+    QTime chargeTime;
+    QString error;
+    ASSERT_EQ(InsertCharge(25300, chargeDate, chargeTime, QDate(2026, 12, 8), 1, 1, 0, 1, ";", ";", 0, error), 0)
+        << error.toStdString();
+
+    hotSync(firstHandheld);
+    EXPECT_TRUE(logged("Palm record " + std::to_string(aliceRecord) +
+                       " of VelvixPatients and the desktop's Patient 25300 are two patients (their Names or "
+                       "DateOfBirth differ): the record is now Patient 25301, a patient of its own on the desktop"))
+        << logText();
+    EXPECT_EQ(text("SELECT [Names] FROM Patient WHERE PatientId = 25300"), "Brandnew, Bruno");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM PatientCharges WHERE PatientId = 25300"), 1);
+    EXPECT_EQ(desktopHistory(25300), "7;");
+    EXPECT_EQ(text("SELECT [Names] FROM Patient WHERE PatientId = 25301"), "Aftermath, Alice");
+    EXPECT_EQ(desktopHistory(25301), "4;");
+
+    hotSync(secondHandheld);
+    expectHandheldsHoldTheDesktopsPatients({firstHandheld, secondHandheld});
+}
+
+TEST_F(PatientIdsTest, AHandheldRegisteredAgainAfterARestoreTakesNoPatientsPlace)
+{
+    const std::string thirdHandheld = addHandheld("Third", "Dr Cy", 88);
+    hotSync(firstHandheld);
+    backUp();
+    hotSync(secondHandheld);
+    hotSync(thirdHandheld);
+    doctorAddsPatient(secondHandheld, {2001, "Bravo, Bertha"}, 5);
+    hotSync(secondHandheld);
+    hotSync(firstHandheld);
+
+    restore();
+    hotSync(thirdHandheld);
+    EXPECT_EQ(count("SELECT TerminalId FROM VXUSERS WHERE PDTId = 88"), 2);
+    EXPECT_EQ(rancod(), "2000");
+    doctorAddsPatient(thirdHandheld, {2001, "Charlie, Cecil"}, 6);
+    for (const std::string& folder : {thirdHandheld, firstHandheld, secondHandheld, thirdHandheld})
+        hotSync(folder);
+
+    EXPECT_EQ(text("SELECT [Names] FROM Patient WHERE PatientId = 2001"), "Charlie, Cecil") << logText();
+    EXPECT_EQ(desktopHistory(2001), "6;");
+    ASSERT_EQ(count("SELECT COUNT(*) FROM Patient WHERE [Names] = 'Bravo, Bertha'"), 1)
+        << "both handhelds that hold her bring in one patient";
+    const int bravo = std::stoi(text("SELECT PatientId FROM Patient WHERE [Names] = 'Bravo, Bertha'"));
+    EXPECT_EQ(desktopHistory(bravo), "5;");
+    expectHandheldsHoldTheDesktopsPatients({firstHandheld, secondHandheld, thirdHandheld});
+}
+
+TEST_F(PatientIdsTest, AHandheldsDeletionOfAPatientTheRestoredDesktopGaveAwayLeavesTheNewOne)
+{
+    hotSync(firstHandheld);
+    backUp();
+    const Patient alice{clerkAddsPatient("Aftermath, Alice", 4), "Aftermath, Alice", "1971-03-02", "ACC", 2};
+    hotSync(firstHandheld);
+    const std::uint32_t aliceRecord = handheldPatient(alice.id).uniqueId;
+    restore();
+    ASSERT_EQ(clerkAddsPatient("Brandnew, Bruno", 7), alice.id);
+
+    editOnHandheld(alice, stamp(2026, 12, 8, 9, 0, 0), 8);
+    hotSync(firstHandheld);
+    EXPECT_TRUE(logged("Palm record " + std::to_string(aliceRecord) + " of VelvixPatients, deleted on the handheld, "
+                       "and the desktop's Patient 25000 are two patients (their Names or DateOfBirth differ): only "
+                       "the record was removed, and the desktop's patient stays"))
+        << logText();
+    EXPECT_EQ(text("SELECT [Names] FROM Patient WHERE PatientId = 25000"), "Brandnew, Bruno");
+    expectHandheldsHoldTheDesktopsPatients({firstHandheld});
 }
 
 }  // namespace

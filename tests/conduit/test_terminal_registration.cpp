@@ -1,28 +1,16 @@
 // A handheld seen for the first time gets the next terminal number and starts from the desktop.
-#include "SyncTestEnvironment.h"
+#include "HotSyncProgram.h"
 
-#include "FieldConversion.h"
 #include "SyncManager.h"
 #include "UserData.h"
-
-#include <filesystem>
 
 using demohandheld::Patient;
 using demohandheld::stamp;
 
 namespace {
 
-class TerminalRegistrationTest : public SyncTest {
+class TerminalRegistrationTest : public HotSyncProgramTest {
 protected:
-    std::string rancod()
-    {
-        hotsync::PalmDatabase preferences = storedDatabase(demohandheld::kPreferenceDatabase);
-        std::vector<std::uint8_t> record(preferences.records.at(0).bytes.begin(), preferences.records.at(0).bytes.end());
-        std::string literal;
-        ConvertField(ConversionMode::RecordToLiteral, record, literal, demohandheld::preferenceLayout().fields[0]);
-        return literal;
-    }
-
     // Another handheld on the same desktop.
     void switchHandheld(const std::string& name, std::uint32_t id)
     {
@@ -63,9 +51,7 @@ TEST_F(TerminalRegistrationTest, AHandheldARestoredDesktopNoLongerKnowsBringsIts
     const std::string firstHandheld = handheldFolder;
     const std::string secondHandheld = addHandheld("Second", "Dr Bo", 77);
     synchronise();
-    desktop.reset();
-    std::filesystem::copy_file(databasePath, temp.file("backup.mdb"));
-    reopenDesktop();
+    backUpDesktop(temp.file("backup.mdb"));
 
     // Registered after the backup, the first handheld then takes a new desktop patient, and its
     // doctor changes one patient and makes another.
@@ -78,11 +64,7 @@ TEST_F(TerminalRegistrationTest, AHandheldARestoredDesktopNoLongerKnowsBringsIts
     patients.records.push_back(changedPatient(900, stamp(2026, 12, 8, 9, 5, 0), {1001, "MADE ON THE HANDHELD"}));
     storeDatabase(patients);
 
-    desktop.reset();
-    for (const char* suffix : {"-wal", "-shm"})
-        std::filesystem::remove(databasePath + suffix);
-    std::filesystem::copy_file(temp.file("backup.mdb"), databasePath, std::filesystem::copy_options::overwrite_existing);
-    reopenDesktop();
+    restoreDesktop(temp.file("backup.mdb"));
     synchronise();
 
     EXPECT_EQ(text("SELECT InWardCode FROM Patient WHERE PatientId = 25000"), "12") << logText();
@@ -156,6 +138,30 @@ TEST_F(TerminalRegistrationTest, AnUnreadableLastTerminalOrAFailedInsertEndsTheR
         << logText();
     EXPECT_TRUE(logged("Error inserting User Info to PC"));
     EXPECT_FALSE(logged("Changing to Desktop overrides HH mode"));
+}
+
+TEST_F(TerminalRegistrationTest, ARangeHoldsNoIdInUseAndNoneReachesTheDesktopsOwnIds)
+{
+    registerConduit(VANTORA_BIN_DIR "/Velvix.dll");
+    execute("INSERT INTO VXUSERS (PDTId, TerminalId, PDTOwner) VALUES (9, 21, 'OTHER')");
+    insertDesktopPatient({22500, "MADE ON TERMINAL 22"}, "NULL");
+    storePatients({changedPatient(3, stamp(2026, 12, 7, 10, 0, 0), {23001, "KEPT FROM A REGISTRATION UNDONE"})});
+    ProgramRun run = runHotSync({"VLVX", handheldFolder});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(count("SELECT TerminalId FROM VXUSERS WHERE PDTId = 4242"), 24) << "22 and 23 hold ids in use";
+    EXPECT_EQ(rancod(), "24000");
+
+    addHandheld("Second", "Dr Bo", 77);
+    run = runHotSync({"VLVX", handheldFolder});
+    EXPECT_EQ(run.exitCode, 1);
+    const std::string refusal = "No range of ids is left for a new handheld: every range after that of terminal 24 "
+                                "holds ids already in use or reaches the desktop's own ids (from 25000). The "
+                                "handheld was not registered.";
+    EXPECT_NE(run.output.find(refusal), std::string::npos) << run.output;
+    EXPECT_TRUE(logged(refusal));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM VXUSERS WHERE PDTId = 77"), 0);
+    EXPECT_EQ(rancod(), "0");
+    EXPECT_TRUE(storedPatients().records.empty());
 }
 
 }  // namespace
