@@ -54,9 +54,7 @@ StampParts stampParts(const std::vector<std::uint8_t>& record)
 std::string stampLiteral(const std::vector<std::uint8_t>& record)
 {
     StampParts parts = stampParts(record);
-    bool isDate = parts.month >= 1 && parts.month <= 12 && parts.day >= 1 && parts.day <= 31 &&
-                  parts.hour >= 0 && parts.hour < 24 && parts.minute >= 0 && parts.minute < 60 &&
-                  parts.second >= 0 && parts.second < 60;
+    const bool isDate = IsDesktopDateTime(parts.year, parts.month, parts.day, parts.hour, parts.minute, parts.second);
     return isDate ? "#" + HandheldStampText(record) + "#" : "NULL";
 }
 
@@ -200,16 +198,12 @@ std::string FieldLiteral(const HandheldLayout& layout, const SyncFieldDescriptio
                          std::vector<std::uint8_t>& record)
 {
     const HandheldFieldDescriptor& descriptor = descriptorOf(layout, field);
-    std::string literal;
-    ConvertField(ConversionMode::RecordToLiteral, record, literal, descriptor);
     // A desktop date that was empty reaches the handheld as year, month and day 0; written back
     // as such it is no date and the database refuses the whole statement.
-    if (descriptor.type == kFieldDate || descriptor.type == kFieldDateTime) {
-        int year = 0, month = 0, day = 0;
-        if (std::sscanf(literal.c_str(), "#%d-%d-%d", &year, &month, &day) != 3 || month < 1 || month > 12 ||
-            day < 1 || day > 31)
-            return "NULL";
-    }
+    if (HoldsNoDate(descriptor, record))
+        return "NULL";
+    std::string literal;
+    ConvertField(ConversionMode::RecordToLiteral, record, literal, descriptor);
     return literal;
 }
 

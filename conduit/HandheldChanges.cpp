@@ -8,6 +8,7 @@
 #include "OdbcAccess.h"
 #include "PalmRecordEdits.h"
 #include "PalmTables.h"
+#include "RecordRefusals.h"
 #include "SyncManager.h"
 #include "SyncStatus.h"
 #include "TableDescription.h"
@@ -193,11 +194,13 @@ int ApplyHandheldChanges(const SyncRun& run, SyncTableDescription& table)
         return kDesktopChangedMeanwhile;
     for (PalmRecordEntry& entry : table.records) {
         SyncYieldCycles(1);
-        if (RefuseShortRecord(table, entry))
+        if (RefuseShortRecord(run, table, entry))
             continue;
         // Deleting one of two records of a patient leaves the other, and the desktop row, alone.
         const bool heldTwice = sharingAKey.count(entry.recordId) != 0;
         if (heldTwice && !entry.deleted)
+            continue;
+        if (!entry.deleted && RefuseValuesTheDesktopCannotHold(run, table, entry))
             continue;
         if (TakeWriteLock(run.connection) != 0)
             return kDesktopChangedMeanwhile;
@@ -205,15 +208,16 @@ int ApplyHandheldChanges(const SyncRun& run, SyncTableDescription& table)
             forgetDeletedRecord(run, table, entry);
             continue;
         }
-        if (entry.recordId == 0 && !entry.deleted && !giveRecordAnId(run, table, entry))
-            continue;
         bool found = false;
-        if (FindPCRow(run, table, entry, found) != 0)
-            continue;
-        if (entry.deleted)
+        const bool lookedUp = (entry.recordId != 0 || entry.deleted || giveRecordAnId(run, table, entry)) &&
+                              FindPCRow(run, table, entry, found) == 0;
+        if (lookedUp && entry.deleted)
             applyDeletedRecord(run, table, entry, found);
-        else
+        else if (lookedUp)
             applyChangedRecord(run, table, entry, found);
+        // Every way in which a record is applied gives it a status or a follow-up on the handheld.
+        if (entry.status == kStatusNotActedOn && entry.followUp == HandheldFollowUp::None)
+            RefuseHandheldRecord(run, table, entry, "the failure above kept it out");
     }
     return 0;
 }

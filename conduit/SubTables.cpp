@@ -8,6 +8,7 @@
 #include "OdbcAccess.h"
 #include "PalmRecordEdits.h"
 #include "PalmTables.h"
+#include "RecordRefusals.h"
 #include "SyncManager.h"
 #include "SyncStatus.h"
 #include "TableDescription.h"
@@ -118,10 +119,14 @@ void followParent(const SyncRun& run, SyncTableDescription& parent, const PalmRe
         for (std::size_t index : ofParent->second) {
             PalmRecordEntry& record = sub.records[index];
             if (changedOnHandheld && !record.deleted) {
-                if (!RefuseShortRecord(sub, record) && InsertPCRow(run, sub, record) != 0)
+                if (RefuseShortRecord(run, sub, record) || RefuseValuesTheDesktopCannotHold(run, sub, record))
+                    continue;
+                if (InsertPCRow(run, sub, record) != 0) {
                     ConduitLog("Insert Failed");
-                else
+                    RefuseHandheldRecord(run, sub, record, "the failure above kept it out");
+                } else {
                     WriteBackPalmRecord(sub, record);
+                }
             } else {
                 DeletePalmRecord(sub, record.recordId);
             }

@@ -8,6 +8,7 @@
 #include "OdbcAccess.h"
 #include "PalmTables.h"
 #include "PreferenceFile.h"
+#include "RecordRefusals.h"
 #include "SubTables.h"
 #include "SyncManager.h"
 #include "SyncRun.h"
@@ -261,5 +262,8 @@ int SyncTables(int purgeFlag, const std::string& conduitName, const std::string&
         everyTableExchanged = everyTableExchanged && outcome == TableOutcome::Exchanged;
     }
     DisconnectDatabase(environment, run.connection);
-    return completed && everyTableExchanged ? 0 : kRunEnded;
+    const std::size_t notApplied = RecordsNotApplied(run);
+    if (notApplied > 0)
+        ConduitLog("Handheld records not applied: " + std::to_string(notApplied));
+    return completed && everyTableExchanged && notApplied == 0 ? 0 : kRunEnded;
 }

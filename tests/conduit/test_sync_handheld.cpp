@@ -154,7 +154,7 @@ TEST_F(HandheldChangesTest, ARecordShorterThanItsLayoutIsRefused)
                                                                 demohandheld::historyLayout());
     history.records = {{1, 0, 0, demohandheld::historyBytes(1004, 3, 1)}, {2, 0, 0, shortHistory}};
     storeDatabase(history);
-    synchronise();
+    synchroniseRefusing(3);
 
     EXPECT_EQ(text("SELECT [Names] FROM Patient WHERE PatientId = 1001"), "ANN O'HARA") << logText();
     EXPECT_EQ(text("SELECT DateOfBirth FROM Patient WHERE PatientId = 1001"), "1961-04-09");
@@ -168,7 +168,7 @@ TEST_F(HandheldChangesTest, ARecordShorterThanItsLayoutIsRefused)
 
     // It stays refused: never padded, not even when its patient changes again.
     editOnHandheld({1004, "DAN AGAIN"}, stamp(2026, 12, 8, 10, 0, 0));
-    synchronise();
+    synchroniseRefusing(3);
     EXPECT_EQ(text("SELECT [Names] FROM Patient WHERE PatientId = 1004"), "DAN AGAIN");
     EXPECT_EQ(count("SELECT COUNT(*) FROM PatientHistory WHERE PatientId = 1004"), 1);
     for (const hotsync::PalmRecord& record : storedDatabase(demohandheld::kHistoryDatabase).records)
@@ -204,7 +204,7 @@ TEST_F(HandheldChangesTest, TwoRecordsOfOnePatientAreLoggedAndNeitherIsApplied)
                    changedPatient(9, stamp(2026, 12, 7, 10, 0, 0), annAgain),
                    changedPatient(8, stamp(2026, 12, 7, 10, 0, 0), kBen),
                    changedPatient(10, stamp(2026, 12, 7, 10, 0, 0), benAgain)});
-    synchronise();
+    synchroniseRefusing(4);
 
     EXPECT_TRUE(logged("Palm records 7 and 9 of VelvixPatients hold the same PatientId = 1001: neither was applied"))
         << logText();
@@ -219,7 +219,7 @@ TEST_F(HandheldChangesTest, TwoRecordsOfOnePatientAreLoggedAndNeitherIsApplied)
     hotsync::PalmDatabase patients = storedPatients();
     patients.records[1].category = 8;
     storeDatabase(patients);
-    synchronise();
+    synchroniseRefusing(2);
     EXPECT_EQ(text("SELECT [Names] FROM Patient WHERE PatientId = 1001"), "ANN RENAMED") << logText();
     EXPECT_EQ(storedPatients().records.size(), 3u);
     EXPECT_EQ(demohandheld::patientField(handheldPatient(1001).bytes, "names"), "'ANN RENAMED'");
@@ -283,7 +283,7 @@ TEST_F(HandheldChangesTest, FailedDesktopStatementsAreLoggedAndTheRecordIsLeftAl
     storePatients({changedPatient(7, stamp(2026, 12, 7, 10, 0, 0), annRenamed),
                    changedPatient(8, stamp(2026, 12, 7, 10, 0, 0), kBen),
                    deletedPatient(9, stamp(2026, 12, 7, 10, 0, 0), {1003, "CARL"})});
-    synchronise();
+    synchroniseRefusing(3);
 
     EXPECT_TRUE(logged("Failure: INSERT INTO PatientMissing ([VXTS] ,[PatientId] ,[Names] ) VALUES "
                        "(#2026-12-07 10:00:00#,1002,'BEN WU')"))
