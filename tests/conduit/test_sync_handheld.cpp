@@ -120,10 +120,14 @@ TEST_F(HandheldChangesTest, DeletedRecordsLeaveBothSidesUnlessTheDesktopRowIsNew
 TEST_F(HandheldChangesTest, ADeletedRecordWhoseDesktopRowIsNewerComesBackOnceWithItsHistory)
 {
     synchronisedPatient(8, kBen, "#2026-12-01 09:00:00#");
+    const Patient carl{1003, "CARL"};
+    synchronisedPatient(9, carl, "#2026-12-01 09:00:00#");
     execute("UPDATE Patient SET [Names] = 'BEN DESKTOP', VXTS = #2026-12-08 09:00:00# WHERE PatientId = 1002");
     execute("INSERT INTO PatientHistory (PatientId, SicknessCode, SicknessTypeCode) VALUES (1002, 1, 1)");
     execute("INSERT INTO PatientHistory (PatientId, SicknessCode, SicknessTypeCode) VALUES (1002, 2, 1)");
-    storePatients({deletedPatient(8, stamp(2026, 12, 7, 10, 0, 0), kBen)});
+    execute("INSERT INTO PatientHistory (PatientId, SicknessCode, SicknessTypeCode) VALUES (1003, 1, 1)");
+    storePatients({deletedPatient(8, stamp(2026, 12, 7, 10, 0, 0), kBen),
+                   {9, 0, 0, demohandheld::patientBytes(stamp(2026, 12, 1, 9, 0, 0), carl)}});
     hotsync::PalmDatabase history = demohandheld::emptyDatabase(demohandheld::kHistoryDatabase,
                                                                 demohandheld::historyLayout());
     history.records = {{1, 0, 0, demohandheld::historyBytes(1002, 1, 1)},

@@ -1,0 +1,105 @@
+// What the HotSync decides between two handhelds and the clerks' desktop: sub-records never outlive
+// their patient on a handheld, and whatever a side loses (a deletion undone, the older value of a
+// field both sides changed) is told in the log. The clerks work through the desktop program's own
+// patient routines; the handhelds sync with the hotsync program.
+#include "HotSyncProgram.h"
+
+#include "AppGlobals.h"
+#include "JetConnection.h"
+#include "PracticeDatabase.h"
+#include "VNSQLPatients.h"
+
+#include <QDateTime>
+
+using demohandheld::Patient;
+using demohandheld::stamp;
+
+namespace {
+
+const std::string kSynchronisedStamp = "#2026-12-01 08:00:00#";
+const Patient kTessa{25001, "TWICE, TESSA", "1960-03-04", "TT-1", 1};
+const Patient kUma{25002, "UNDONE, UMA", "1971-05-06", "UU-2", 1};
+const Patient kVera{25003, "VOID, VERA", "1982-07-08", "VV-3", 1};
+
+std::string stampText(const QDateTime& time)
+{
+    return time.toString("yyyy-MM-dd HH:mm:ss").toStdString();
+}
+
+// The HandheldTimeStamp of a handheld whose clock shows the time.
+std::string recordStamp(const QDateTime& time)
+{
+    return stamp(time.date().year(), time.date().month(), time.date().day(), time.time().hour(), time.time().minute(),
+                 time.time().second());
+}
+
+class ResolutionsTest : public HotSyncProgramTest {
+protected:
+    void SetUp() override
+    {
+        HotSyncProgramTest::SetUp();
+        registerConduit(VANTORA_BIN_DIR "/Velvix.dll");
+        std::string error;
+        Globals().DbConnection = jet::Connection::open(practicedb::connectionSettings(databasePath), error);
+        ASSERT_TRUE(Globals().DbConnection) << error;
+        registerHandheld();
+        firstHandheld = handheldFolder;
+        secondHandheld = addHandheld("Second", "Dr Bo", 77);
+        execute("INSERT INTO VXUSERS (PDTId, TerminalId, PDTOwner) VALUES (77, 2, 'Dr Bo')");
+    }
+
+    void TearDown() override
+    {
+        ResetGlobals();
+        HotSyncProgramTest::TearDown();
+    }
+
+    void hotSync(const std::string& folder)
+    {
+        useHandheld(folder);
+        const ProgramRun run = runHotSync({"VLVX", folder});
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+    }
+
+    std::size_t historyOn(const std::string& folder)
+    {
+        useHandheld(folder);
+        return storedDatabase(demohandheld::kHistoryDatabase).records.size();
+    }
+
+    std::string firstHandheld;
+    std::string secondHandheld;
+};
+
+TEST_F(ResolutionsTest, APatientBothHandheldsDeleteTakesHerHistoryOffBoth)
+{
+    insertDesktopPatient(kTessa, kSynchronisedStamp);
+    execute("INSERT INTO PatientHistory (PatientId, SicknessCode, SicknessTypeCode) VALUES (25001, 1, 1)");
+    execute("INSERT INTO PatientHistory (PatientId, SicknessCode, SicknessTypeCode) VALUES (25001, 2, 1)");
+    hotSync(firstHandheld);
+    hotSync(secondHandheld);
+    ASSERT_EQ(historyOn(secondHandheld), 2u);
+    // An older HotSync left a history record of a patient that neither side holds any more.
+    hotsync::PalmDatabase history = storedDatabase(demohandheld::kHistoryDatabase);
+    history.records.push_back({90, 0, 0, demohandheld::historyBytes(1777, 5, 1)});
+    storeDatabase(history);
+
+    for (const std::string& folder : {firstHandheld, secondHandheld}) {
+        useHandheld(folder);
+        editOnHandheld(kTessa, stamp(2026, 12, 8, 9, 0, 0), 8);
+    }
+    for (int round = 0; round < 2; ++round) {
+        hotSync(firstHandheld);
+        hotSync(secondHandheld);
+        EXPECT_EQ(historyOn(firstHandheld), 0u) << logText();
+        EXPECT_EQ(historyOn(secondHandheld), 0u) << logText();
+        EXPECT_FALSE(handheldHasPatient(25001));
+        EXPECT_EQ(count("SELECT COUNT(*) FROM Patient"), 0);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM PatientHistory"), 0);
+    }
+    EXPECT_TRUE(logged("Palm record 90 of VelvixHistory (PatientId = 1777 AND SicknessCode = 5 AND SicknessTypeCode = "
+                       "1) left the handheld: its parent in Patient is gone from the desktop"))
+        << logText();
+}
+
+}  // namespace
