@@ -344,7 +344,8 @@ bool FieldHolds(const HandheldFieldDescriptor& descriptor, const std::vector<std
     return holding == record;
 }
 
-std::optional<std::uint16_t> WordValue(const HandheldFieldDescriptor& descriptor, const std::vector<std::uint8_t>& record)
+std::optional<std::uint16_t> WordValue(const HandheldFieldDescriptor& descriptor,
+                                       const std::vector<std::uint8_t>& record)
 {
     const std::uint8_t* field = fieldOfType(descriptor, record, {kFieldWord});
     if (field == nullptr)

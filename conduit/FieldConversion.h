@@ -45,7 +45,8 @@ bool FieldHolds(const HandheldFieldDescriptor& descriptor, const std::vector<std
 // The largest value of the desktop's 16-bit columns; a 16-bit field reads unsigned, up to 65535.
 inline constexpr int kLargestDesktopWord = 32767;
 // The value of a 16-bit field, read unsigned; nothing for another type or a field outside the record.
-std::optional<std::uint16_t> WordValue(const HandheldFieldDescriptor& descriptor, const std::vector<std::uint8_t>& record);
+std::optional<std::uint16_t> WordValue(const HandheldFieldDescriptor& descriptor,
+                                       const std::vector<std::uint8_t>& record);
 
 // Whether the parts make a calendar date whose year has four digits and a time of day: a value the
 // desktop can store.

@@ -75,8 +75,8 @@ bool RefuseValuesTheDesktopCannotHold(const SyncRun& run, const SyncTableDescrip
 {
     const HandheldLayout& layout = ReadTableLayout(table);
     for (const SyncFieldDescription& field : table.fields) {
-        const std::string reason =
-            valueTheDesktopCannotHold(field, layout.fields.at(static_cast<std::size_t>(field.descriptorIndex)), entry.bytes);
+        const HandheldFieldDescriptor& descriptor = layout.fields.at(static_cast<std::size_t>(field.descriptorIndex));
+        const std::string reason = valueTheDesktopCannotHold(field, descriptor, entry.bytes);
         if (!reason.empty()) {
             RefuseHandheldRecord(run, table, entry, reason);
             return true;

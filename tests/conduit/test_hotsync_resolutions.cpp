@@ -61,6 +61,19 @@ protected:
         EXPECT_EQ(run.exitCode, 0) << run.output;
     }
 
+    // A clerk's acknowledged save of a new name, through the desktop program's own routines.
+    void clerkRenames(const Patient& patient, const std::string& names)
+    {
+        StoredState opened;
+        QString error;
+        ASSERT_TRUE(opened.Read(StoredPatient(patient.id), error)) << error.toStdString();
+        const QDate birth = QDate::fromString(QString::fromStdString(patient.birth), Qt::ISODate);
+        ASSERT_EQ(UpdatePatient(patient.id, QString::fromStdString(names), birth,
+                                QString::fromStdString(patient.account), patient.insurance, {}, opened, error),
+                  0)
+            << error.toStdString();
+    }
+
     std::size_t historyOn(const std::string& folder)
     {
         useHandheld(folder);
@@ -99,6 +112,44 @@ TEST_F(ResolutionsTest, APatientBothHandheldsDeleteTakesHerHistoryOffBoth)
     }
     EXPECT_TRUE(logged("Palm record 90 of VelvixHistory (PatientId = 1777 AND SicknessCode = 5 AND SicknessTypeCode = "
                        "1) left the handheld: its parent in Patient is gone from the desktop"))
+        << logText();
+}
+
+TEST_F(ResolutionsTest, APatientBroughtBackAndTheValueThatLostAConflictAreLogged)
+{
+    insertDesktopPatient(kTessa, kSynchronisedStamp);
+    insertDesktopPatient(kUma, kSynchronisedStamp);
+    insertDesktopPatient(kVera, kSynchronisedStamp);
+    hotSync(firstHandheld);
+
+    // The doctor renames Tessa on a handheld whose clock runs 8 minutes ahead, moves Uma and, an
+    // hour earlier, deleted Vera; then a clerk renames Tessa too, deletes Uma and changes Vera.
+    const QDateTime handheldClock = QDateTime::currentDateTime().addSecs(8 * 60);
+    const std::string handheldStamp = stampText(handheldClock);
+    const std::string deletionStamp = stampText(handheldClock.addSecs(-3600));
+    changeOnHandheld(25001, "names", "TWICE, TESSA ANN", recordStamp(handheldClock));
+    changeOnHandheld(25002, "ward", "7", recordStamp(handheldClock));
+    editOnHandheld(kVera, recordStamp(handheldClock.addSecs(-3600)), 8);
+    clerkRenames(kTessa, "TWICE, TESS");
+    clerkRenames(kVera, "VOID, VERA B");
+    QString error;
+    ASSERT_EQ(DeletePatient(25002, error), 0) << error.toStdString();
+    const std::string clerkStamp = text("SELECT VXTS FROM Patient WHERE PatientId = 25001");
+
+    hotSync(firstHandheld);
+    EXPECT_EQ(text("SELECT [Names] FROM Patient WHERE PatientId = 25001"), "TWICE, TESSA ANN");
+    EXPECT_TRUE(logged("Patient PatientId = 25001: both sides changed Names; the handheld's 'TWICE, TESSA ANN' (" +
+                       handheldStamp + ") won over the desktop's 'TWICE, TESS' (" + clerkStamp + ")"))
+        << logText();
+    EXPECT_EQ(text("SELECT InWardCode FROM Patient WHERE PatientId = 25002"), "7");
+    EXPECT_TRUE(logged("Patient PatientId = 25002, deleted on the desktop, was brought back by the handheld's change "
+                       "of record " + std::to_string(handheldPatient(25002).uniqueId) + " (" + handheldStamp + ")"))
+        << logText();
+    EXPECT_TRUE(handheldHasPatient(25003));
+    EXPECT_TRUE(logged("Patient PatientId = 25003, deleted on the handheld (record " +
+                       std::to_string(handheldPatient(25003).uniqueId) + ", " + deletionStamp +
+                       "), was brought back by the desktop's later change (" +
+                       text("SELECT VXTS FROM Patient WHERE PatientId = 25003") + ")"))
         << logText();
 }
 
