@@ -246,9 +246,12 @@ int SyncTables(int purgeFlag, const std::string& conduitName, const std::string&
         return kRunEnded;
     }
     SQLHENV environment = SQL_NULL_HENV;
-    if (ConnectDatabase(environment, run.connection, connectionString, kDatabaseAccount, kDatabaseAccount) != 0) {
+    std::string reason;
+    if (ConnectDatabase(environment, run.connection, connectionString, kDatabaseAccount, kDatabaseAccount, reason) !=
+        0) {
         ConduitLog("Connection could not be stablished with " + conduitName + " with connection string " +
                    connectionString);
+        ConduitLog(reason);
         ClosePreferenceFile(preference);
         return kRunEnded;
     }
