@@ -99,7 +99,8 @@ void findKeysHeldTwice(const SyncRun& run, const SyncTableDescription& table,
 
 int RepairMirror(const SyncRun& run, SyncTableDescription& table, std::set<std::uint32_t>& sharingAKey)
 {
-    std::set<std::uint32_t> mirrored;
+    std::set<std::uint32_t>& mirrored = table.mirroredRecordIds;
+    mirrored.clear();
     if (!readMirroredRecordIds(run, table, mirrored))
         return 0;
     std::set<std::uint32_t> held;

@@ -30,8 +30,10 @@ std::string DeletionUndoneText(const SyncTableDescription& table, const PalmReco
 
 void LogRowBroughtBack(const SyncRun& run, const SyncTableDescription& table, const PalmRecordEntry& entry)
 {
+    // Most records inserted are new: the mirror's record ids, read once, spare them the lookup.
     std::size_t mirrored = 0;
-    if (CountMirrorRows(run, table, entry, mirrored) == 0 && mirrored > 0)
+    if (table.mirroredRecordIds.count(entry.recordId) != 0 && CountMirrorRows(run, table, entry, mirrored) == 0 &&
+        mirrored > 0)
         ConduitLog(rowName(table, entry) + ", deleted on the desktop, was brought back by the handheld's change of "
                    "record " + std::to_string(entry.recordId) + " (" + HandheldStampText(entry.bytes) + ")");
 }

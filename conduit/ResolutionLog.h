@@ -15,7 +15,8 @@ struct SyncTableDescription;
 std::string DeletionUndoneText(const SyncTableDescription& table, const PalmRecordEntry& entry);
 
 // Logs that the record just inserted brings back a row the desktop deleted: one the mirror says
-// the handheld was given under this key. A mirror that cannot be read leaves it unsaid (logged).
+// the handheld was given under this key (table.mirroredRecordIds, then its mirror row). A mirror
+// that cannot be read leaves it unsaid (logged).
 void LogRowBroughtBack(const SyncRun& run, const SyncTableDescription& table, const PalmRecordEntry& entry);
 
 // Both sides changed the field since the handheld was last given the record: the newer side's

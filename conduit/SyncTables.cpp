@@ -153,6 +153,7 @@ void forgetHandheldSide(SyncTableDescription& table)
 {
     table.records.clear();
     table.heldRecords.clear();
+    table.mirroredRecordIds.clear();
     table.layout.clear();
     table.parsedLayout = HandheldLayout{};
 }
