@@ -2,6 +2,7 @@
 
 #include "HotSyncDirectory.h"
 #include "HotSyncLog.h"
+#include "PosixFile.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -49,36 +50,26 @@ bool isOwnPlainFile(int descriptor)
 }
 
 // Reads up to size bytes from offset; false on failure.
-bool readAt(int descriptor, std::string& bytes, std::size_t size, off_t offset)
+bool readAt(int descriptor, std::string& bytes, std::uintmax_t size, std::uintmax_t offset)
 {
     bytes.assign(size, '\0');
     std::size_t done = 0;
     while (done < size) {
-        const ssize_t count = ::pread(descriptor, bytes.data() + done, size - done, offset + off_t(done));
+        const ssize_t count = ::pread(descriptor, bytes.data() + done, size - done, off_t(offset + done));
         if (count < 0 && errno == EINTR)
             continue;
-        if (count < 0)
-            return false;
-        if (count == 0)
+        if (count <= 0)
             break;
         done += std::size_t(count);
     }
     bytes.resize(done);
-    return true;
+    return done == size;
 }
 
-bool writeAt(int descriptor, const std::string& bytes, off_t offset)
+std::uintmax_t sizeOf(int descriptor)
 {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t count = ::pwrite(descriptor, bytes.data() + done, bytes.size() - done, offset + off_t(done));
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0)
-            return false;
-        done += std::size_t(count);
-    }
-    return true;
+    struct stat status {};
+    return ::fstat(descriptor, &status) == 0 ? std::uintmax_t(status.st_size) : 0;
 }
 
 // Moves the newest whole lines, up to half the bound, to the start of the open log and cuts it there.
@@ -86,11 +77,12 @@ bool keepNewestLines(int descriptor, std::uintmax_t size)
 {
     std::string newest;
     const std::uintmax_t kept = kHotSyncLogBound / 2;
-    if (!readAt(descriptor, newest, kept, off_t(size - kept)))
+    if (!readAt(descriptor, newest, kept, size - kept))
         return false;
     const std::size_t firstWholeLine = newest.find('\n');
     newest.erase(0, firstWholeLine == std::string::npos ? newest.size() : firstWholeLine + 1);
-    return writeAt(descriptor, newest, 0) && ::ftruncate(descriptor, off_t(newest.size())) == 0;
+    return ::lseek(descriptor, 0, SEEK_SET) == 0 && posixfile::writeAll(descriptor, newest) &&
+           ::ftruncate(descriptor, off_t(newest.size())) == 0;
 }
 
 }  // namespace
@@ -125,15 +117,38 @@ int openHotSyncLog(int accessFlags)
     return -1;
 }
 
+std::uintmax_t hotSyncLogSize()
+{
+    const int descriptor = openHotSyncLog(O_RDONLY);
+    if (descriptor < 0)
+        return 0;
+    const std::uintmax_t size = sizeOf(descriptor);
+    ::close(descriptor);
+    return size;
+}
+
+std::string hotSyncLogFrom(std::uintmax_t offset)
+{
+    std::string bytes;
+    const int descriptor = openHotSyncLog(O_RDONLY);
+    if (descriptor < 0)
+        return bytes;
+    const std::uintmax_t size = sizeOf(descriptor);
+    if (size > offset)
+        readAt(descriptor, bytes, size - offset, offset);
+    ::close(descriptor);
+    return bytes;
+}
+
 bool keepHotSyncLogBounded()
 {
     const int descriptor = openHotSyncLog(O_RDWR);
     if (descriptor < 0)
         return false;
-    struct stat status {};
-    bool kept = ::flock(descriptor, LOCK_EX) == 0 && ::fstat(descriptor, &status) == 0;
-    if (kept && std::uintmax_t(status.st_size) > kHotSyncLogBound)
-        kept = keepNewestLines(descriptor, std::uintmax_t(status.st_size));
+    bool kept = ::flock(descriptor, LOCK_EX) == 0;
+    const std::uintmax_t size = sizeOf(descriptor);
+    if (kept && size > kHotSyncLogBound)
+        kept = keepNewestLines(descriptor, size);
     const int error = errno;
     ::close(descriptor);
     errno = error;

@@ -18,6 +18,11 @@ std::string hotSyncLogPath();
 // path by a new log. The descriptor, or -1 with errno set.
 int openHotSyncLog(int accessFlags);
 
+// The log's size, and what it holds from offset on (as much as can be read); 0 and empty when
+// there is no log to read.
+std::uintmax_t hotSyncLogSize();
+std::string hotSyncLogFrom(std::uintmax_t offset);
+
 // Keeps the log within its bound: past it, the log keeps only its newest whole lines, up to half
 // the bound. Between HotSyncs, so that no run loses a line of its own. False with errno set.
 bool keepHotSyncLogBounded();

@@ -11,6 +11,8 @@
 
 #include <filesystem>
 
+namespace fs = std::filesystem;
+
 using demohandheld::stamp;
 
 namespace {
@@ -27,13 +29,6 @@ protected:
         logPath = folder + "/" + HOTSYNC_LOG_FILE_NAME;
     }
 
-    static mode_t permissions(const std::string& path)
-    {
-        struct stat status {};
-        EXPECT_EQ(::lstat(path.c_str(), &status), 0) << path;
-        return status.st_mode & 07777;
-    }
-
     std::string folder;
     std::string logPath;
 };
@@ -48,17 +43,17 @@ TEST_F(HotSyncLogTest, TheLogAndItsFolderAreTheUsersAloneAndNeverReachedThroughA
     ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
     const std::string elsewhere = temp.file("elsewhere.txt");
     testsupport::writeFile(elsewhere, "another file\n");
-    std::filesystem::create_symlink(elsewhere, logPath);
+    fs::create_symlink(elsewhere, logPath);
 
     const ProgramRun run = runHotSync({"VLVX", handheldFolder});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(testsupport::readFile(elsewhere), "another file\n");
-    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(logPath)));
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(logPath)));
     EXPECT_TRUE(logged("Failure: INSERT INTO PatientMissing ([VXTS] ,[PatientId] ,[Names] ,[DateOfBirth] ) VALUES "
                        "(#2026-12-07 10:00:00#,1001,'PRIVATE, PENNY',#1961-4-9#)"))
         << logText();
-    EXPECT_EQ(permissions(logPath), 0600);
-    EXPECT_EQ(permissions(folder), 0700);
+    EXPECT_EQ(fs::symlink_status(logPath).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::status(folder).permissions(), fs::perms::owner_all);
 }
 
 TEST_F(HotSyncLogTest, TheLogKeepsItsNewestPartAndEveryLineOfTheRunGoingOn)
@@ -81,7 +76,7 @@ TEST_F(HotSyncLogTest, TheLogKeepsItsNewestPartAndEveryLineOfTheRunGoingOn)
         EXPECT_NE(run.errors.find("Connection could not be stablished with Velvix with connection string "
                                   "DRIVER=Microsoft Access Driver (*.mdb);DBQ=/pppp"),
                   std::string::npos);
-        EXPECT_LT(std::filesystem::file_size(logPath), kLogBound + 64 * 1024);
+        EXPECT_LT(fs::file_size(logPath), kLogBound + 64 * 1024);
     }
     const std::string log = logText();
     EXPECT_EQ(log.rfind("2026-", 0), 0u) << "the log begins with a whole line";

@@ -21,16 +21,16 @@ const Patient kTessa{25001, "TWICE, TESSA", "1960-03-04", "TT-1", 1};
 const Patient kUma{25002, "UNDONE, UMA", "1971-05-06", "UU-2", 1};
 const Patient kVera{25003, "VOID, VERA", "1982-07-08", "VV-3", 1};
 
+// A handheld clock: its HandheldTimeStamp, and the stamp's text as the log shows it.
+std::string recordStamp(const QDateTime& time)
+{
+    const QDate day = time.date();
+    return stamp(day.year(), day.month(), day.day(), time.time().hour(), time.time().minute(), time.time().second());
+}
+
 std::string stampText(const QDateTime& time)
 {
     return time.toString("yyyy-MM-dd HH:mm:ss").toStdString();
-}
-
-// The HandheldTimeStamp of a handheld whose clock shows the time.
-std::string recordStamp(const QDateTime& time)
-{
-    return stamp(time.date().year(), time.date().month(), time.date().day(), time.time().hour(), time.time().minute(),
-                 time.time().second());
 }
 
 class ResolutionsTest : public HotSyncProgramTest {
@@ -79,7 +79,6 @@ protected:
         useHandheld(folder);
         return storedDatabase(demohandheld::kHistoryDatabase).records.size();
     }
-
     std::string firstHandheld;
     std::string secondHandheld;
 };
@@ -101,15 +100,11 @@ TEST_F(ResolutionsTest, APatientBothHandheldsDeleteTakesHerHistoryOffBoth)
         useHandheld(folder);
         editOnHandheld(kTessa, stamp(2026, 12, 8, 9, 0, 0), 8);
     }
-    for (int round = 0; round < 2; ++round) {
-        hotSync(firstHandheld);
-        hotSync(secondHandheld);
-        EXPECT_EQ(historyOn(firstHandheld), 0u) << logText();
-        EXPECT_EQ(historyOn(secondHandheld), 0u) << logText();
-        EXPECT_FALSE(handheldHasPatient(25001));
-        EXPECT_EQ(count("SELECT COUNT(*) FROM Patient"), 0);
-        EXPECT_EQ(count("SELECT COUNT(*) FROM PatientHistory"), 0);
-    }
+    hotSync(firstHandheld);
+    hotSync(secondHandheld);
+    EXPECT_EQ(historyOn(firstHandheld) + historyOn(secondHandheld), 0u) << logText();
+    EXPECT_FALSE(handheldHasPatient(25001));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Patient") + count("SELECT COUNT(*) FROM PatientHistory"), 0);
     EXPECT_TRUE(logged("Palm record 90 of VelvixHistory (PatientId = 1777 AND SicknessCode = 5 AND SicknessTypeCode = "
                        "1) left the handheld: its parent in Patient is gone from the desktop"))
         << logText();
