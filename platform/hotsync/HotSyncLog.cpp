@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 #include <string>
 
@@ -32,6 +33,14 @@ const char* activityName(int32_t activity)
     }
 }
 
+// Written with snprintf: std::to_string would make the library one that cannot be unloaded.
+std::string cutMark(std::size_t length)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, " [cut from %zu characters]", length);
+    return text;
+}
+
 std::string timeNow()
 {
     std::time_t now = std::time(nullptr);
@@ -51,7 +60,7 @@ extern "C" int32_t LogAddEntry(const char* text, int32_t activity, int32_t)
         return 1;
     std::string entry(text);
     if (entry.size() > kLongestEntry)
-        entry = entry.substr(0, kLongestEntry) + " [cut from " + std::to_string(entry.size()) + " characters]";
+        entry = entry.substr(0, kLongestEntry) + cutMark(entry.size());
     std::replace(entry.begin(), entry.end(), '\n', ' ');
     std::replace(entry.begin(), entry.end(), '\r', ' ');
     std::string line = timeNow() + "\t" + activityText + "\t" + entry + "\n";
