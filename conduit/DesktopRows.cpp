@@ -54,20 +54,19 @@ StampParts stampParts(const std::vector<std::uint8_t>& record)
 std::string stampLiteral(const std::vector<std::uint8_t>& record)
 {
     StampParts parts = stampParts(record);
-    bool isDate = parts.month >= 1 && parts.month <= 12 && parts.day >= 1 && parts.day <= 31 &&
-                  parts.hour >= 0 && parts.hour < 24 && parts.minute >= 0 && parts.minute < 60 &&
-                  parts.second >= 0 && parts.second < 60;
+    const bool isDate = IsDesktopDateTime(parts.year, parts.month, parts.day, parts.hour, parts.minute, parts.second);
     return isDate ? "#" + HandheldStampText(record) + "#" : "NULL";
 }
 
-// "T1.[F1] = ?" for every key field (K or A), joined by " AND ", with the literals in values.
-std::string keyConditions(const SyncTableDescription& table, const HandheldLayout& layout,
-                          std::vector<std::uint8_t>& record, SqlValues& values)
+// "<qualifier>.[F1] = ?" for every key field (K or A), joined by " AND ", with the literals in
+// values. The desktop statements qualify the columns with T1.
+std::string keyConditions(const std::string& qualifier, const SyncTableDescription& table,
+                          const HandheldLayout& layout, std::vector<std::uint8_t>& record, SqlValues& values)
 {
     std::vector<std::string> conditions;
     for (const SyncFieldDescription& field : table.fields) {
         if (IsKeyField(field)) {
-            conditions.push_back(table.readTable + "." + Bracketed(field.desktopColumn) + " = ?");
+            conditions.push_back(qualifier + "." + Bracketed(field.desktopColumn) + " = ?");
             values.push_back(FieldLiteral(layout, field, record));
         }
     }
@@ -210,16 +209,12 @@ std::string FieldLiteral(const HandheldLayout& layout, const SyncFieldDescriptio
                          std::vector<std::uint8_t>& record)
 {
     const HandheldFieldDescriptor& descriptor = descriptorOf(layout, field);
-    std::string literal;
-    ConvertField(ConversionMode::RecordToLiteral, record, literal, descriptor);
     // A desktop date that was empty reaches the handheld as year, month and day 0; written back
     // as such it is no date and the database refuses the whole statement.
-    if (descriptor.type == kFieldDate || descriptor.type == kFieldDateTime) {
-        int year = 0, month = 0, day = 0;
-        if (std::sscanf(literal.c_str(), "#%d-%d-%d", &year, &month, &day) != 3 || month < 1 || month > 12 ||
-            day < 1 || day > 31)
-            return "NULL";
-    }
+    if (HoldsNoDate(descriptor, record))
+        return "NULL";
+    std::string literal;
+    ConvertField(ConversionMode::RecordToLiteral, record, literal, descriptor);
     return literal;
 }
 
@@ -271,7 +266,7 @@ int FindPCRow(const SyncRun& run, SyncTableDescription& table, PalmRecordEntry& 
         columns.push_back(Bracketed(field.desktopColumn));
     SqlValues values;
     const std::string sql = "SELECT " + joined(columns, ",") + " FROM " + table.readTable + " WHERE " +
-                            keyConditions(table, layout, entry.bytes, values);
+                            keyConditions(table.readTable, table, layout, entry.bytes, values);
 
     SQLHSTMT statement = SQL_NULL_HSTMT;
     if (OpenQuery(run.connection, statement, sql, values) != 0) {
@@ -303,7 +298,7 @@ int DeletePCRow(const SyncRun& run, SyncTableDescription& table, PalmRecordEntry
 {
     const HandheldLayout& layout = ReadTableLayout(table);
     SqlValues values;
-    const std::string conditions = keyConditions(table, layout, entry.bytes, values);
+    const std::string conditions = keyConditions(table.readTable, table, layout, entry.bytes, values);
     if (RunDesktopStatement(run, "DELETE FROM " + table.writeTable + " WHERE " + conditions, values) != 0)
         return 1;
     for (const NamingRows& naming : kNamingRows) {
@@ -435,6 +430,16 @@ int ReadMirrorRow(const SyncRun& run, const SyncTableDescription& table, std::ui
     }
     CloseQuery(statement);
     return result;
+}
+
+int CountMirrorRows(const SyncRun& run, const SyncTableDescription& table, const PalmRecordEntry& entry,
+                    std::size_t& count)
+{
+    std::vector<std::uint8_t> bytes = entry.bytes;
+    SqlValues values = {std::to_string(run.pdtId), std::to_string(entry.recordId)};
+    const std::string sql = "SELECT COUNT(*) FROM " + table.mirrorTable + " WHERE PDTId = ? AND PDTRecordId = ? AND " +
+                            keyConditions(table.mirrorTable, table, ReadTableLayout(table), bytes, values);
+    return CountDesktopRows(run, sql, values, count);
 }
 
 int InsertMirrorRow(const SyncRun& run, SyncTableDescription& table, std::uint32_t recordId,

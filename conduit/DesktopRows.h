@@ -62,6 +62,11 @@ int UpdatePCRow(const SyncRun& run, SyncTableDescription& table, PalmRecordEntry
 int ReadMirrorRow(const SyncRun& run, const SyncTableDescription& table, std::uint32_t recordId,
                   std::vector<std::string>& values, bool& found);
 
+// How many mirror rows say that the run's handheld holds the record under its key. 0, or 1 when
+// they could not be counted (logged).
+int CountMirrorRows(const SyncRun& run, const SyncTableDescription& table, const PalmRecordEntry& entry,
+                    std::size_t& count);
+
 int InsertMirrorRow(const SyncRun& run, SyncTableDescription& table, std::uint32_t recordId,
                     std::vector<std::uint8_t>& bytes);
 int DeleteMirrorRow(const SyncRun& run, const SyncTableDescription& table, std::uint32_t recordId);

@@ -7,6 +7,7 @@
 #include <cfloat>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <limits>
 
 namespace {
@@ -177,6 +178,42 @@ std::string toLiteral(const std::uint8_t* field, const HandheldFieldDescriptor& 
     }
 }
 
+bool isLeapYear(int year)
+{
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+int daysInMonth(int year, int month)
+{
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && isLeapYear(year) ? 29 : kDays[month - 1];
+}
+
+// The parts a date, time or date-time field holds; those of other types stay 0.
+DateTimeParts storedDateTime(const std::uint8_t* field, std::uint16_t type)
+{
+    if (type == kFieldTime)
+        return DateTimeParts{0, 0, 0, field[0], field[1], field[2]};
+    DateTimeParts parts{readWord(field), field[2], field[3]};
+    if (type == kFieldDateTime) {
+        parts.hour = field[4];
+        parts.minute = field[5];
+        parts.second = field[6];
+    }
+    return parts;
+}
+
+// The field of a record when it lies inside it and is of the type; null otherwise.
+const std::uint8_t* fieldOfType(const HandheldFieldDescriptor& descriptor, const std::vector<std::uint8_t>& record,
+                                std::initializer_list<std::uint16_t> types)
+{
+    const std::size_t size = StoredFieldSize(descriptor);
+    if (std::find(types.begin(), types.end(), descriptor.type) == types.end() || descriptor.offset < 2 ||
+        descriptor.offset - 2u + size > record.size())
+        return nullptr;
+    return record.data() + (descriptor.offset - 2);
+}
+
 void storeDateTime(std::uint8_t* field, std::uint16_t type, const DateTimeParts& parts)
 {
     if (type == kFieldTime) {
@@ -305,6 +342,49 @@ bool FieldHolds(const HandheldFieldDescriptor& descriptor, const std::vector<std
     std::string converted = text;
     ConvertField(ConversionMode::TextToRecord, holding, converted, descriptor);
     return holding == record;
+}
+
+std::optional<std::uint16_t> WordValue(const HandheldFieldDescriptor& descriptor,
+                                       const std::vector<std::uint8_t>& record)
+{
+    const std::uint8_t* field = fieldOfType(descriptor, record, {kFieldWord});
+    if (field == nullptr)
+        return std::nullopt;
+    return readWord(field);
+}
+
+bool IsDesktopDateTime(int year, int month, int day, int hour, int minute, int second)
+{
+    return year >= 1000 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 && day <= daysInMonth(year, month) &&
+           hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 && second >= 0 && second <= 59;
+}
+
+bool HoldsNoDate(const HandheldFieldDescriptor& descriptor, const std::vector<std::uint8_t>& record)
+{
+    const std::uint8_t* field = fieldOfType(descriptor, record, {kFieldDate, kFieldDateTime});
+    if (field == nullptr)
+        return false;
+    const DateTimeParts parts = storedDateTime(field, descriptor.type);
+    return parts.year == 0 && parts.month == 0 && parts.day == 0 && parts.hour == 0 && parts.minute == 0 &&
+           parts.second == 0;
+}
+
+std::string ImpossibleDateOrTime(const HandheldFieldDescriptor& descriptor, const std::vector<std::uint8_t>& record)
+{
+    const std::uint8_t* field = fieldOfType(descriptor, record, {kFieldDate, kFieldTime, kFieldDateTime});
+    if (field == nullptr || HoldsNoDate(descriptor, record))
+        return {};
+    const DateTimeParts parts = storedDateTime(field, descriptor.type);
+    // A time alone is checked on a date that is always one.
+    const bool possible = descriptor.type == kFieldTime
+                              ? IsDesktopDateTime(2000, 1, 1, parts.hour, parts.minute, parts.second)
+                              : IsDesktopDateTime(parts.year, parts.month, parts.day, parts.hour, parts.minute,
+                                                  parts.second);
+    if (possible)
+        return {};
+    const std::string date = formatted("%04d-%02d-%02d", parts.year, parts.month, parts.day);
+    const std::string time = formatted("%02d:%02d:%02d", parts.hour, parts.minute, parts.second);
+    return descriptor.type == kFieldDate ? date : descriptor.type == kFieldTime ? time : date + " " + time;
 }
 
 void SetRecordDefaults(const HandheldLayout& layout, std::vector<std::uint8_t>& record)

@@ -3,6 +3,7 @@
 #include "HandheldLayout.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,23 @@ bool SameWhenStored(const HandheldFieldDescriptor& descriptor, const std::string
 // Whether the record's field holds the desktop text, as the handheld stores it.
 bool FieldHolds(const HandheldFieldDescriptor& descriptor, const std::vector<std::uint8_t>& record,
                 const std::string& text);
+
+// The largest value of the desktop's 16-bit columns; a 16-bit field reads unsigned, up to 65535.
+inline constexpr int kLargestDesktopWord = 32767;
+// The value of a 16-bit field, read unsigned; nothing for another type or a field outside the record.
+std::optional<std::uint16_t> WordValue(const HandheldFieldDescriptor& descriptor,
+                                       const std::vector<std::uint8_t>& record);
+
+// Whether the parts make a calendar date whose year has four digits and a time of day: a value the
+// desktop can store.
+bool IsDesktopDateTime(int year, int month, int day, int hour, int minute, int second);
+// Whether a date or date-time field holds no date: every part 0, as an empty desktop value reaches
+// the handheld.
+bool HoldsNoDate(const HandheldFieldDescriptor& descriptor, const std::vector<std::uint8_t>& record);
+// The value of a date, time or date-time field, as "YYYY-MM-DD", "HH:MM:SS" or both, when it is no
+// date or time the desktop can store (no date at all is one it can); empty otherwise and for the
+// other types.
+std::string ImpossibleDateOrTime(const HandheldFieldDescriptor& descriptor, const std::vector<std::uint8_t>& record);
 
 // A new stored record of the layout's size with every field at its default.
 void SetRecordDefaults(const HandheldLayout& layout, std::vector<std::uint8_t>& record);

@@ -9,6 +9,8 @@
 #include "OdbcAccess.h"
 #include "PalmRecordEdits.h"
 #include "PalmTables.h"
+#include "RecordRefusals.h"
+#include "ResolutionLog.h"
 #include "SyncManager.h"
 #include "SyncStatus.h"
 #include "TableDescription.h"
@@ -69,16 +71,21 @@ bool leaveAnotherPatientAlone(const SyncRun& run, SyncTableDescription& table, P
 void applyDeletedRecord(const SyncRun& run, SyncTableDescription& table, PalmRecordEntry& entry, bool found)
 {
     if (found) {
-        bool desktopKeepsIt = ComparePCTimestamp(table, entry) == 1;
-        if (!desktopKeepsIt && RefuseDeletionInUse(run, table, entry, desktopKeepsIt) != 0) {
+        const bool desktopNewer = ComparePCTimestamp(table, entry) == 1;
+        bool refusedInUse = false;
+        if (!desktopNewer && RefuseDeletionInUse(run, table, entry, refusedInUse) != 0) {
             ConduitLog("Update Failed");
             return;
         }
+        const bool desktopKeepsIt = desktopNewer || refusedInUse;
         if (desktopKeepsIt) {
+            const std::string undone = DeletionUndoneText(table, entry);
             if (WriteDesktopRowToPalm(table, entry.recordId, entry.bytes) != 0) {
                 ConduitLog("Palm Record Update Failed");
                 return;
             }
+            if (!refusedInUse)
+                ConduitLog(undone);
             entry.status = kStatusOverwrittenFromDesktop;
             renewMirrorRow(run, table, entry);
             return;
@@ -96,9 +103,10 @@ void applyDeletedRecord(const SyncRun& run, SyncTableDescription& table, PalmRec
 // changed since it was last given the record, its mirror row, unless the desktop changed them
 // too and later. Every other field keeps the desktop's value, which the handheld may hold only
 // in part (cut, or outside its code page). Without a mirror row every field counts as changed
-// on both sides. 0, or 1 when the mirror could not be read (logged).
+// on both sides. conflicts tells each field both changed to different values. 0, or 1 when the
+// mirror could not be read (logged).
 int chooseHandheldFields(const SyncRun& run, const SyncTableDescription& table, const PalmRecordEntry& entry,
-                         bool handheldNewer, std::vector<bool>& fromHandheld)
+                         bool handheldNewer, std::vector<bool>& fromHandheld, std::vector<std::string>& conflicts)
 {
     std::vector<std::string> mirrored;
     bool known = false;
@@ -114,6 +122,8 @@ int chooseHandheldFields(const SyncRun& run, const SyncTableDescription& table, 
         const bool handheldChanged = !known || !FieldHolds(descriptor, entry.bytes, mirrored[i]);
         const bool desktopChanged = !known || !SameWhenStored(descriptor, field.value, mirrored[i]);
         fromHandheld[i] = handheldChanged && (handheldNewer || !desktopChanged);
+        if (handheldChanged && desktopChanged && !FieldHolds(descriptor, entry.bytes, field.value))
+            conflicts.push_back(FieldConflictText(table, entry, field, handheldNewer));
     }
     return 0;
 }
@@ -134,13 +144,20 @@ void takeDesktopFields(const SyncTableDescription& table, const std::vector<bool
     }
 }
 
+void logEach(const std::vector<std::string>& lines)
+{
+    for (const std::string& line : lines)
+        ConduitLog(line);
+}
+
 // A changed record whose desktop row exists: each side keeps the fields only it changed; of a
 // field both changed, the newer side's value wins. The newer side's sub-records follow.
 int mergeChangedRecord(const SyncRun& run, SyncTableDescription& table, PalmRecordEntry& entry)
 {
     const bool handheldNewer = ComparePCTimestamp(table, entry) != 1;
     std::vector<bool> fromHandheld;
-    if (chooseHandheldFields(run, table, entry, handheldNewer, fromHandheld) != 0 ||
+    std::vector<std::string> conflicts;
+    if (chooseHandheldFields(run, table, entry, handheldNewer, fromHandheld, conflicts) != 0 ||
         UpdatePCRow(run, table, entry, fromHandheld, handheldNewer) != 0) {
         ConduitLog("Update Failed");
         return 1;
@@ -149,6 +166,7 @@ int mergeChangedRecord(const SyncRun& run, SyncTableDescription& table, PalmReco
         takeDesktopFields(table, fromHandheld, entry);
         entry.status = kStatusUpdatedOnDesktop;
         entry.followUp = HandheldFollowUp::WriteBack;
+        logEach(conflicts);
         return 0;
     }
     // The desktop row goes over the record, read again when it took fields from the handheld.
@@ -160,6 +178,7 @@ int mergeChangedRecord(const SyncRun& run, SyncTableDescription& table, PalmReco
         return 1;
     }
     entry.status = kStatusOverwrittenFromDesktop;
+    logEach(conflicts);
     return 0;
 }
 
@@ -176,6 +195,7 @@ void applyChangedRecord(const SyncRun& run, SyncTableDescription& table, PalmRec
         }
         entry.status = kStatusInsertedOnDesktop;
         entry.followUp = HandheldFollowUp::WriteBack;
+        LogRowBroughtBack(run, table, entry);
     }
     renewMirrorRow(run, table, entry);
     SyncYieldCycles(1);
@@ -212,11 +232,13 @@ int ApplyHandheldChanges(const SyncRun& run, SyncTableDescription& table)
         return kDesktopChangedMeanwhile;
     for (PalmRecordEntry& entry : table.records) {
         SyncYieldCycles(1);
-        if (RefuseShortRecord(table, entry))
+        if (RefuseShortRecord(run, table, entry))
             continue;
         // Deleting one of two records of a patient leaves the other, and the desktop row, alone.
         const bool heldTwice = sharingAKey.count(entry.recordId) != 0;
         if (heldTwice && !entry.deleted)
+            continue;
+        if (!entry.deleted && RefuseValuesTheDesktopCannotHold(run, table, entry))
             continue;
         if (TakeWriteLock(run.connection) != 0)
             return kDesktopChangedMeanwhile;
@@ -224,17 +246,17 @@ int ApplyHandheldChanges(const SyncRun& run, SyncTableDescription& table)
             forgetDeletedRecord(run, table, entry);
             continue;
         }
-        if (entry.recordId == 0 && !entry.deleted && !giveRecordAnId(run, table, entry))
-            continue;
         bool found = false;
-        if (FindPCRow(run, table, entry, found) != 0)
-            continue;
-        if (found && !leaveAnotherPatientAlone(run, table, entry, found))
-            continue;
-        if (entry.deleted)
+        const bool lookedUp = (entry.recordId != 0 || entry.deleted || giveRecordAnId(run, table, entry)) &&
+                              FindPCRow(run, table, entry, found) == 0 &&
+                              (!found || leaveAnotherPatientAlone(run, table, entry, found));
+        if (lookedUp && entry.deleted)
             applyDeletedRecord(run, table, entry, found);
-        else
+        else if (lookedUp)
             applyChangedRecord(run, table, entry, found);
+        // Every way in which a record is applied gives it a status or a follow-up on the handheld.
+        if (entry.status == kStatusNotActedOn && entry.followUp == HandheldFollowUp::None)
+            RefuseHandheldRecord(run, table, entry, "the failure above kept it out");
     }
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "HandheldLayout.h"
 #include "OdbcAccess.h"
 #include "PalmTables.h"
+#include "RecordRefusals.h"
 #include "TableDescription.h"
 
 #include <cstdlib>
@@ -66,8 +67,8 @@ std::string recordList(const std::vector<std::uint32_t>& recordIds)
 // Logs the keys that two or more live records hold; sharingAKey gets them, and the deleted
 // records whose key a live record still holds. records holds every record of the handheld, the
 // modified ones twice.
-void findKeysHeldTwice(const SyncTableDescription& table, const std::vector<PalmRecordEntry>& records,
-                       std::set<std::uint32_t>& sharingAKey)
+void findKeysHeldTwice(const SyncRun& run, const SyncTableDescription& table,
+                       const std::vector<PalmRecordEntry>& records, std::set<std::uint32_t>& sharingAKey)
 {
     const HandheldLayout& layout = ReadTableLayout(table);
     std::map<std::vector<std::uint8_t>, std::vector<const PalmRecordEntry*>> byKey;
@@ -87,14 +88,10 @@ void findKeysHeldTwice(const SyncTableDescription& table, const std::vector<Palm
                 sharingAKey.insert(entry->recordId);
         if (live.size() < 2)
             continue;
-        std::vector<std::uint8_t> bytes = holders.front()->bytes;
-        std::string keyText;
-        for (const SyncFieldDescription& field : table.fields)
-            if (field.kind == FieldKind::Key)
-                keyText += (keyText.empty() ? "" : " AND ") + field.desktopColumn + " = " +
-                           FieldLiteral(layout, field, bytes);
-        ConduitLog("Palm records " + recordList(live) + " of " + table.handheldDatabase + " hold the same " + keyText +
-                   (live.size() == 2 ? ": neither was applied" : ": none was applied"));
+        RefuseHandheldRecords(run, live.size(),
+                              "Palm records " + recordList(live) + " of " + table.handheldDatabase + " hold the same " +
+                                  KeyText(table, holders.front()->bytes) +
+                                  (live.size() == 2 ? ": neither was applied" : ": none was applied"));
     }
 }
 
@@ -102,7 +99,8 @@ void findKeysHeldTwice(const SyncTableDescription& table, const std::vector<Palm
 
 int RepairMirror(const SyncRun& run, SyncTableDescription& table, std::set<std::uint32_t>& sharingAKey)
 {
-    std::set<std::uint32_t> mirrored;
+    std::set<std::uint32_t>& mirrored = table.mirroredRecordIds;
+    mirrored.clear();
     if (!readMirroredRecordIds(run, table, mirrored))
         return 0;
     std::set<std::uint32_t> held;
@@ -114,7 +112,7 @@ int RepairMirror(const SyncRun& run, SyncTableDescription& table, std::set<std::
         table.records.resize(static_cast<std::size_t>(firstRead));
         return 0;
     }
-    findKeysHeldTwice(table, table.records, sharingAKey);
+    findKeysHeldTwice(run, table, table.records, sharingAKey);
     auto kept = table.records.begin() + firstRead;
     for (auto read = kept; read != table.records.end(); ++read) {
         held.insert(read->recordId);

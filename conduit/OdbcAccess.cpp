@@ -132,21 +132,45 @@ PreparedStatement* preparedFor(SQLHDBC connection, const std::string& sql)
     return &prepared;
 }
 
+// The messages of the handle's diagnostic records, one after the other.
+std::string diagnostics(SQLSMALLINT handleType, SQLHANDLE handle)
+{
+    std::string messages;
+    SQLCHAR state[6] = {};
+    SQLINTEGER nativeError = 0;
+    SQLCHAR message[SQL_MAX_MESSAGE_LENGTH] = {};
+    SQLSMALLINT length = 0;
+    for (SQLSMALLINT record = 1; succeeded(SQLGetDiagRec(handleType, handle, record, state, &nativeError, message,
+                                                         sizeof message, &length));
+         ++record)
+        messages += (messages.empty() ? "" : " ") + std::string(reinterpret_cast<const char*>(message));
+    return messages;
+}
+
+// The reason of a failed call on the handle, or a plain one when the driver gave none.
+std::string failureReason(SQLSMALLINT handleType, SQLHANDLE handle)
+{
+    const std::string told = diagnostics(handleType, handle);
+    return told.empty() ? "The ODBC driver gave no reason." : told;
+}
+
 }  // namespace
 
 int ConnectDatabase(SQLHENV& environment, SQLHDBC& connection, const std::string& connectionString,
-                    const std::string& user, const std::string& password)
+                    const std::string& user, const std::string& password, std::string& reason)
 {
     environment = SQL_NULL_HENV;
     connection = SQL_NULL_HDBC;
     SQLHENV newEnvironment = SQL_NULL_HENV;
     if (!succeeded(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &newEnvironment))) {
+        reason = "The ODBC driver manager could not be started.";
         return 1;
     }
     SQLHDBC newConnection = SQL_NULL_HDBC;
     if (!succeeded(SQLSetEnvAttr(newEnvironment, SQL_ATTR_ODBC_VERSION,
                                  reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0)) ||
         !succeeded(SQLAllocHandle(SQL_HANDLE_DBC, newEnvironment, &newConnection))) {
+        reason = failureReason(SQL_HANDLE_ENV, newEnvironment);
         SQLFreeHandle(SQL_HANDLE_ENV, newEnvironment);
         return 1;
     }
@@ -158,6 +182,7 @@ int ConnectDatabase(SQLHENV& environment, SQLHDBC& connection, const std::string
         !succeeded(SQLDriverConnect(newConnection, nullptr,
                                     reinterpret_cast<SQLCHAR*>(fullString.data()), SQL_NTS, output,
                                     kConnectionOutputSize, &outputLength, SQL_DRIVER_NOPROMPT))) {
+        reason = failureReason(SQL_HANDLE_DBC, newConnection);
         SQLFreeHandle(SQL_HANDLE_DBC, newConnection);
         SQLFreeHandle(SQL_HANDLE_ENV, newEnvironment);
         return 1;

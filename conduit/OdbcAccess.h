@@ -10,9 +10,10 @@
 #include <vector>
 
 // Connects with the connection string followed by "UID=<user>;PWD=<password>;", a login
-// time-out of 5 seconds and no prompting. On failure nothing stays allocated.
+// time-out of 5 seconds and no prompting. On failure nothing stays allocated, and reason holds
+// what the ODBC driver (or its manager) told of it, as the desktop program tells its user.
 int ConnectDatabase(SQLHENV& environment, SQLHDBC& connection, const std::string& connectionString,
-                    const std::string& user, const std::string& password);
+                    const std::string& user, const std::string& password, std::string& reason);
 
 // Frees the statements kept prepared for the connection, and disconnects.
 void DisconnectDatabase(SQLHENV environment, SQLHDBC connection);

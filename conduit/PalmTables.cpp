@@ -155,14 +155,6 @@ int ReadAllPalmRecords(SyncTableDescription& table)
     return 0;
 }
 
-bool RefuseShortRecord(const SyncTableDescription& table, const PalmRecordEntry& entry)
-{
-    if (entry.shorterThanLayout)
-        ConduitLog("Palm record " + std::to_string(entry.recordId) + " of " + table.handheldDatabase +
-                   " is shorter than its layout and was not applied");
-    return entry.shorterThanLayout;
-}
-
 int WriteRecordToPalm(SyncTableDescription& table, std::uint32_t& recordId, std::vector<std::uint8_t>& record)
 {
     const HandheldLayout& layout = ReadTableLayout(table);

@@ -29,10 +29,6 @@ int ReadModifiedPalmRecords(SyncTableDescription& table);
 // Appends every held record to the table's record list, status 0. Always 0.
 int ReadAllPalmRecords(SyncTableDescription& table);
 
-// True, with a log line, for a record shorter than its layout: its missing fields would reach
-// the desktop as zeros, its key included, so it is never applied.
-bool RefuseShortRecord(const SyncTableDescription& table, const PalmRecordEntry& entry);
-
 // Stamps the record from the table's desktop stamp, converts every field's value text into it
 // and writes it under recordId (0: a new record, whose id comes back). 0 on success; 1 on failure.
 int WriteRecordToPalm(SyncTableDescription& table, std::uint32_t& recordId, std::vector<std::uint8_t>& record);

@@ -8,10 +8,12 @@
 #include "OdbcAccess.h"
 #include "PalmRecordEdits.h"
 #include "PalmTables.h"
+#include "RecordRefusals.h"
 #include "SyncManager.h"
 #include "SyncStatus.h"
 #include "TableDescription.h"
 
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -118,8 +120,9 @@ void followNewKey(const SyncTableDescription& parent, const PalmRecordEntry& ent
     }
 }
 
-void followParent(const SyncRun& run, SyncTableDescription& parent, const PalmRecordEntry& entry,
-                  SyncTableDescription& sub, const RecordsByKey& subRecords)
+// Follows one parent entry that the run acted on; its key, as ParentKey gives it.
+std::string followParent(const SyncRun& run, SyncTableDescription& parent, const PalmRecordEntry& entry,
+                         SyncTableDescription& sub, const RecordsByKey& subRecords)
 {
     const HandheldLayout& parentLayout = ReadTableLayout(parent);
     std::vector<std::uint8_t> parentBytes = entry.bytes;
@@ -137,10 +140,14 @@ void followParent(const SyncRun& run, SyncTableDescription& parent, const PalmRe
         for (std::size_t index : ofParent->second) {
             PalmRecordEntry& record = sub.records[index];
             if (changedOnHandheld && !record.deleted) {
-                if (!RefuseShortRecord(sub, record) && InsertPCRow(run, sub, record) != 0)
+                if (RefuseShortRecord(run, sub, record) || RefuseValuesTheDesktopCannotHold(run, sub, record))
+                    continue;
+                if (InsertPCRow(run, sub, record) != 0) {
                     ConduitLog("Insert Failed");
-                else
+                    RefuseHandheldRecord(run, sub, record, "the failure above kept it out");
+                } else {
                     WriteBackPalmRecord(sub, record);
+                }
             } else {
                 DeletePalmRecord(sub, record.recordId);
             }
@@ -148,6 +155,60 @@ void followParent(const SyncRun& run, SyncTableDescription& parent, const PalmRe
     }
     if (entry.status == kStatusNewFromDesktop || entry.status == kStatusOverwrittenFromDesktop)
         sendDesktopSubRows(run, parent, sub);
+    return ParentKey(parent, parentBytes);
+}
+
+// The keys of the parent records that stay on the handheld after the exchange.
+std::set<std::string> keysStayingOnTheHandheld(const SyncTableDescription& parent)
+{
+    std::set<std::uint32_t> leaving;
+    for (const PalmRecordEntry& entry : parent.records)
+        if (entry.followUp == HandheldFollowUp::Removal)
+            leaving.insert(entry.recordId);
+    std::set<std::string> keys;
+    for (const PalmRecordEntry& held : parent.heldRecords) {
+        std::vector<std::uint8_t> bytes = held.bytes;
+        if (leaving.count(held.recordId) == 0)
+            keys.insert(ParentKey(parent, bytes));
+    }
+    return keys;
+}
+
+// How many desktop rows of the parent table the sub-record's linked fields name. 0, or 1 when
+// they could not be counted (logged).
+int countParentRows(const SyncRun& run, const SyncTableDescription& parent, const SyncTableDescription& sub,
+                    std::vector<std::uint8_t> bytes, std::size_t& rows)
+{
+    std::string conditions;
+    SqlValues values;
+    for (const SyncFieldDescription& field : parent.fields) {
+        if (field.subTableLink < 0)
+            continue;
+        conditions += (conditions.empty() ? "" : " AND ") + Bracketed(field.desktopColumn) + " = ?";
+        values.push_back(
+            FieldLiteral(ReadTableLayout(sub), sub.fields.at(static_cast<std::size_t>(field.subTableLink)), bytes));
+    }
+    return CountDesktopRows(run, "SELECT COUNT(*) FROM " + parent.readTable + " WHERE " + conditions, values, rows);
+}
+
+// Sub-records whose parent neither the handheld (it deleted it, or an earlier HotSync removed it)
+// nor the desktop holds any more: no exchange would ever reach them, so they leave the handheld.
+void removeOrphans(const SyncRun& run, const SyncTableDescription& parent, SyncTableDescription& sub,
+                   const RecordsByKey& subRecords, const std::set<std::string>& followed)
+{
+    const std::set<std::string> staying = keysStayingOnTheHandheld(parent);
+    for (const auto& [key, indices] : subRecords) {
+        std::size_t rows = 0;
+        if (followed.count(key) != 0 || staying.count(key) != 0 ||
+            countParentRows(run, parent, sub, sub.records[indices.front()].bytes, rows) != 0 || rows > 0)
+            continue;
+        for (std::size_t index : indices) {
+            const PalmRecordEntry& record = sub.records[index];
+            if (DeletePalmRecord(sub, record.recordId) == 0)
+                ConduitLog(RecordName(sub, record) + " left the handheld: its parent in " + parent.readTable +
+                           " is gone from the desktop");
+        }
+    }
 }
 
 SyncTableDescription& subTableOf(const SyncTableDescription& parent, TableDescriptionFile& file, int i)
@@ -264,9 +325,11 @@ int SyncSubTables(const SyncRun& run, SyncTableDescription& parent, TableDescrip
             if (!entry.formerKey.empty())
                 followNewKey(parent, entry, sub);
         const RecordsByKey subRecords = recordsByParentKey(parent, sub);
+        std::set<std::string> followed;
         for (const PalmRecordEntry& entry : parent.records)
             if (entry.status != kStatusNotActedOn)
-                followParent(run, parent, entry, sub, subRecords);
+                followed.insert(followParent(run, parent, entry, sub, subRecords));
+        removeOrphans(run, parent, sub, subRecords, followed);
         if (sub.written) {
             std::int32_t error = ClearSortInfo(sub.handheldHandle);
             if (error != SYNC_OK)

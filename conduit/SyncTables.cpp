@@ -8,6 +8,7 @@
 #include "OdbcAccess.h"
 #include "PalmTables.h"
 #include "PreferenceFile.h"
+#include "RecordRefusals.h"
 #include "SubTables.h"
 #include "SyncManager.h"
 #include "SyncRun.h"
@@ -152,6 +153,7 @@ void forgetHandheldSide(SyncTableDescription& table)
 {
     table.records.clear();
     table.heldRecords.clear();
+    table.mirroredRecordIds.clear();
     table.layout.clear();
     table.parsedLayout = HandheldLayout{};
 }
@@ -245,9 +247,12 @@ int SyncTables(int purgeFlag, const std::string& conduitName, const std::string&
         return kRunEnded;
     }
     SQLHENV environment = SQL_NULL_HENV;
-    if (ConnectDatabase(environment, run.connection, connectionString, kDatabaseAccount, kDatabaseAccount) != 0) {
+    std::string reason;
+    if (ConnectDatabase(environment, run.connection, connectionString, kDatabaseAccount, kDatabaseAccount, reason) !=
+        0) {
         ConduitLog("Connection could not be stablished with " + conduitName + " with connection string " +
                    connectionString);
+        ConduitLog(reason);
         ClosePreferenceFile(preference);
         return kRunEnded;
     }
@@ -261,5 +266,8 @@ int SyncTables(int purgeFlag, const std::string& conduitName, const std::string&
         everyTableExchanged = everyTableExchanged && outcome == TableOutcome::Exchanged;
     }
     DisconnectDatabase(environment, run.connection);
-    return completed && everyTableExchanged ? 0 : kRunEnded;
+    const std::size_t notApplied = RecordsNotApplied(run);
+    if (notApplied > 0)
+        ConduitLog("Handheld records not applied: " + std::to_string(notApplied));
+    return completed && everyTableExchanged && notApplied == 0 ? 0 : kRunEnded;
 }

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -92,6 +93,7 @@ struct SyncTableDescription {
     HandheldLayout parsedLayout;       // the record layout that block describes
     std::vector<PalmRecordEntry> records;
     std::vector<PalmRecordEntry> heldRecords;  // every record, read before the desktop is locked
+    std::set<std::uint32_t> mirroredRecordIds;  // the records the mirror says the handheld was given
     bool hasComparedField = false;
     bool written = false;  // a record was written to or deleted from the handheld
     std::string desktopStamp;  // T6 text of the desktop row last fetched

@@ -1,15 +1,21 @@
 #include "HotSyncLog.h"
 
-#include "HotSyncDirectory.h"
+#include "HotSyncLogFile.h"
 
-#include <algorithm>
-#include <ctime>
 #include <fcntl.h>
-#include <filesystem>
-#include <string>
+#include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <string>
+
 namespace {
+
+// A text longer than this (a statement with a huge value, a path of megabytes) is cut, so that one
+// entry cannot fill the log.
+constexpr std::size_t kLongestEntry = 4096;
 
 const char* activityName(int32_t activity)
 {
@@ -25,6 +31,14 @@ const char* activityName(int32_t activity)
     default:
         return nullptr;
     }
+}
+
+// Written with snprintf: std::to_string would make the library one that cannot be unloaded.
+std::string cutMark(std::size_t length)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, " [cut from %zu characters]", length);
+    return text;
 }
 
 std::string timeNow()
@@ -45,19 +59,19 @@ extern "C" int32_t LogAddEntry(const char* text, int32_t activity, int32_t)
     if (text == nullptr || activityText == nullptr)
         return 1;
     std::string entry(text);
+    if (entry.size() > kLongestEntry)
+        entry = entry.substr(0, kLongestEntry) + cutMark(entry.size());
     std::replace(entry.begin(), entry.end(), '\n', ' ');
     std::replace(entry.begin(), entry.end(), '\r', ' ');
     std::string line = timeNow() + "\t" + activityText + "\t" + entry + "\n";
 
-    std::string folder = hotsync::hotSyncDirectory();
-    std::error_code ignored;
-    std::filesystem::create_directories(folder, ignored);
-    std::string path = folder + "/" + HOTSYNC_LOG_FILE_NAME;
-    // One write of the whole line to a file opened for appending keeps entries whole.
-    int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    const int descriptor = hotsync::openHotSyncLog(O_WRONLY | O_APPEND);
     if (descriptor < 0)
         return 1;
-    ssize_t written = ::write(descriptor, line.data(), line.size());
-    bool closed = ::close(descriptor) == 0;
-    return written == static_cast<ssize_t>(line.size()) && closed ? 0 : 1;
+    // Writers share the log; keeping it within its bound takes it alone. One write of the whole
+    // line to a file opened for appending keeps entries whole.
+    const bool written = ::flock(descriptor, LOCK_SH) == 0 &&
+                         ::write(descriptor, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+    const bool closed = ::close(descriptor) == 0;
+    return written && closed ? 0 : 1;
 }

@@ -1,7 +1,9 @@
 #pragma once
 // HotSync log (libhslog20). Every entry is appended as one line to the file HOTSYNC_LOG_FILE_NAME
 // in the HotSync directory: "<YYYY-MM-DD HH:MM:SS>\t<activity>\t<text>", the activity being
-// "Text", "SyncStarted", "SyncFinished" or "SyncAborted". Line breaks inside a text become blanks.
+// "Text", "SyncStarted", "SyncFinished" or "SyncAborted". Line breaks inside a text become blanks;
+// a text of more than 4,096 characters is cut there, with the length it had. The file is the
+// user's alone (HotSyncLogFile.h).
 #include <cstdint>
 
 #define HOTSYNC_LOG_FILE_NAME "HotSync.log"

@@ -1,34 +1,26 @@
 #include "HotSyncLogReader.h"
 
-#include "HotSyncDirectory.h"
-#include "HotSyncLog.h"
+#include "HotSyncLogFile.h"
 
-#include <filesystem>
-#include <fstream>
+#include <cerrno>
+#include <cstring>
+#include <sstream>
 
 namespace hotsync {
 
-namespace {
-
-std::string logPath()
+bool startHotSyncLogRun(std::uintmax_t& start, std::string& error)
 {
-    return hotSyncDirectory() + "/" + HOTSYNC_LOG_FILE_NAME;
-}
-
-}  // namespace
-
-std::uintmax_t hotSyncLogSize()
-{
-    std::error_code missing;
-    std::uintmax_t size = std::filesystem::file_size(logPath(), missing);
-    return missing ? 0 : size;
+    const bool kept = keepHotSyncLogBounded();
+    if (!kept)
+        error = "The HotSync log " + hotSyncLogPath() + " could not be kept within its bound: " + std::strerror(errno);
+    start = hotSyncLogSize();
+    return kept;
 }
 
 std::vector<std::string> hotSyncLogTextsFrom(std::uintmax_t offset)
 {
     std::vector<std::string> texts;
-    std::ifstream log(logPath(), std::ios::binary);
-    log.seekg(static_cast<std::streamoff>(offset));
+    std::istringstream log(hotSyncLogFrom(offset));
     const std::string textEntry = "\tText\t";
     std::string line;
     while (std::getline(log, line)) {

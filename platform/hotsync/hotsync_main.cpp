@@ -68,7 +68,9 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "hotsync: %s\n", error.c_str());
         return 1;
     }
-    const std::uintmax_t logStart = hotsync::hotSyncLogSize();
+    std::uintmax_t logStart = 0;
+    if (!hotsync::startHotSyncLogRun(logStart, error))
+        std::fprintf(stderr, "hotsync: %s\n", error.c_str());
     std::int32_t result = configure ? hotsync::configureConduit(conduit, registration, creator, handheldFolder)
                                     : hotsync::runHotSync(conduit, registration, creator, handheldFolder, printProgress);
     if (result == -1 && configure)

@@ -31,15 +31,15 @@ ProgramRun HotSyncProgramTest::runHotSync(const std::vector<std::string>& argume
                                           const std::map<std::string, std::string>& environment)
 {
     const std::string outputPath = temp.file("hotsync.out");
+    const std::string errorPath = temp.file("hotsync.err");
     pid_t child = ::fork();
     if (child == 0) {
         for (const char* variable : {"ODBCSYSINI", "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
             ::unsetenv(variable);
         for (const auto& [name, value] : environment)
             ::setenv(name.c_str(), value.c_str(), 1);
-        int output = ::open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ::dup2(output, 1);
-        ::dup2(output, 2);
+        ::dup2(::open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 1);
+        ::dup2(::open(errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 2);
         std::vector<std::string> words = {VANTORA_BIN_DIR "/hotsync"};
         words.insert(words.end(), arguments.begin(), arguments.end());
         std::vector<char*> argv;
@@ -51,5 +51,6 @@ ProgramRun HotSyncProgramTest::runHotSync(const std::vector<std::string>& argume
     }
     int status = 0;
     ::waitpid(child, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, testsupport::readFile(outputPath)};
+    const std::string errors = testsupport::readFile(errorPath);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, testsupport::readFile(outputPath) + errors, errors};
 }

@@ -9,6 +9,7 @@
 struct ProgramRun {
     int exitCode = -1;
     std::string output;  // standard output and error
+    std::string errors;  // standard error alone
 };
 
 class HotSyncProgramTest : public SyncTest {

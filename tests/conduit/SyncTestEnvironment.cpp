@@ -115,6 +115,12 @@ void SyncTest::synchroniseUntilTheRunEnds()
     EXPECT_EQ(SyncTables(0, kConduitName, tableDescriptionPath, "", ""), 1);
 }
 
+void SyncTest::synchroniseRefusing(std::size_t records)
+{
+    EXPECT_EQ(SyncTables(0, kConduitName, tableDescriptionPath, "", ""), 1);
+    EXPECT_TRUE(logged("Handheld records not applied: " + std::to_string(records))) << logText();
+}
+
 void SyncTest::storeDatabase(const hotsync::PalmDatabase& database)
 {
     std::string error;

@@ -36,6 +36,8 @@ protected:
     void synchronise(int purgeFlag = 0);
     // The same for a run that a failure ends before any table is exchanged: it says so.
     void synchroniseUntilTheRunEnds();
+    // The same for a run that leaves handheld records out: it ends as a failure that counts them.
+    void synchroniseRefusing(std::size_t records);
 
     // The handheld's databases.
     void storeDatabase(const hotsync::PalmDatabase& database);

@@ -1,9 +1,15 @@
 // The HotSync manager program: finds the registered conduit, loads it and runs one HotSync of a
 // handheld folder, from a terminal.
 #include "HotSyncProgram.h"
+#include "PrivateDisk.h"
 
+#include "PracticeDatabase.h"
 #include "UserData.h"
+#include "Workgroup.h"
 
+#include <sys/mount.h>
+
+#include <cerrno>
 #include <cstdlib>
 
 using demohandheld::stamp;
@@ -67,6 +73,43 @@ TEST_F(HotSyncManagerTest, AFailedHotSyncIsToldOnTheTerminal)
               std::string::npos)
         << run.output;
 }
+
+// The user's database on a disk of the test's own, full (ENOSPC) or read-only (EROFS).
+class DesktopDiskTest : public HotSyncManagerTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(DesktopDiskTest, TheReasonAConnectionFailedIsTold)
+{
+    const std::string disk = temp.file("Disk");
+    std::filesystem::create_directories(disk);
+    if (!testsupport::mountPrivateDisk(disk, "4m"))
+        GTEST_SKIP() << "this machine lets the test mount no disk of its own";
+    const std::string database = disk + "/practice.mdb";
+    std::string error;
+    ASSERT_TRUE(practicedb::createPracticeDatabase(database, error)) << error;
+    ASSERT_EQ(UserDataSetString(kUserId, kConduitName, "DBQ", database.c_str()), 0);
+    ASSERT_EQ(UserDataSetString(kUserId, kConduitName, "SystemDB", jet::workgroupPathFor(database).c_str()), 0);
+    if (GetParam() == ENOSPC)
+        EXPECT_EQ(testsupport::fillDisk(disk, "filler"), ENOSPC);
+    else
+        EXPECT_EQ(::mount(nullptr, disk.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+    registerConduit(VANTORA_BIN_DIR "/Velvix.dll");
+    const ProgramRun run = runHotSync({"VLVX", handheldFolder});
+    ::umount2(disk.c_str(), MNT_DETACH);
+
+    EXPECT_EQ(run.exitCode, 1);
+    const std::string reason =
+        "[Vantora][ODBC Access Driver] The database file " + database +
+        (GetParam() == EROFS ? " is read-only, or the disk that holds it is.\n" : " cannot be read (");
+    for (const std::string& told : {run.errors, logText()}) {
+        EXPECT_NE(told.find("Connection could not be stablished with Velvix"), std::string::npos) << told;
+        EXPECT_NE(told.find(reason), std::string::npos) << told;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(DesktopDatabase, DesktopDiskTest, ::testing::Values(ENOSPC, EROFS),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return info.param == ENOSPC ? "OnAFullDisk" : "ReadOnly";
+                         });
 
 TEST_F(HotSyncManagerTest, RefusalsAreToldOnTheTerminal)
 {

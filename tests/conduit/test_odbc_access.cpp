@@ -84,7 +84,8 @@ protected:
 
     void connect()
     {
-        ASSERT_EQ(ConnectDatabase(environment, connection, connectionString, "Quivo", "Quivo"), 0);
+        std::string reason;
+        ASSERT_EQ(ConnectDatabase(environment, connection, connectionString, "Quivo", "Quivo", reason), 0) << reason;
     }
 
     testsupport::TempDir folder;
@@ -99,14 +100,17 @@ protected:
 
 TEST_F(OdbcAccessTest, ConnectionIsRefusedAsTheDesktopRefusesIt)
 {
-    EXPECT_EQ(ConnectDatabase(environment, connection, connectionString, "Quivo", "wrong"), 1);
-    EXPECT_EQ(ConnectDatabase(environment, connection, connectionString, "Nobody", "Quivo"), 1);
+    std::string reason;
+    EXPECT_EQ(ConnectDatabase(environment, connection, connectionString, "Quivo", "wrong", reason), 1);
+    EXPECT_EQ(reason, "[Vantora][ODBC Access Driver] Not a valid account name or password.");
+    EXPECT_EQ(ConnectDatabase(environment, connection, connectionString, "Nobody", "Quivo", reason), 1);
     std::string missingDatabase;
     BuildDefaultConnectionString(folder.file("Missing.mdb"), workgroupPath, missingDatabase);
-    EXPECT_EQ(ConnectDatabase(environment, connection, missingDatabase, "Quivo", "Quivo"), 1);
+    EXPECT_EQ(ConnectDatabase(environment, connection, missingDatabase, "Quivo", "Quivo", reason), 1);
+    EXPECT_EQ(reason, "[Vantora][ODBC Access Driver] Could not find file '" + folder.file("Missing.mdb") + "'.");
     std::string missingWorkgroup;
     BuildDefaultConnectionString(databasePath, folder.file("Missing.mdw"), missingWorkgroup);
-    EXPECT_EQ(ConnectDatabase(environment, connection, missingWorkgroup, "Quivo", "Quivo"), 1);
+    EXPECT_EQ(ConnectDatabase(environment, connection, missingWorkgroup, "Quivo", "Quivo", reason), 1);
     EXPECT_EQ(environment, nullptr);
     EXPECT_EQ(connection, nullptr);
 }

@@ -285,7 +285,7 @@ TEST_F(DesktopChangesTest, ColumnsAreReadByTheirExactNames)
     useTableDescription("T,VelvixPatients,Patient,Patient,VXPatient,N,N,VXTS\n"
                         "F,id,PatientId,K\nF,names,names,C\nP,VelvixPrefs\n");
     storePatients({changedPatient(3, stamp(2026, 12, 7, 10, 0, 0), {25001, "FROM HANDHELD"})});
-    synchronise();
+    synchroniseRefusing(1);
     EXPECT_TRUE(logged("Unable to extract column : names")) << logText();
     EXPECT_TRUE(logged("Fail to retrieve names from row"));
     EXPECT_EQ(text("SELECT [Names] FROM Patient WHERE PatientId = 25001"), "STAMP IN OTHER CASE");

@@ -120,10 +120,14 @@ TEST_F(HandheldChangesTest, DeletedRecordsLeaveBothSidesUnlessTheDesktopRowIsNew
 TEST_F(HandheldChangesTest, ADeletedRecordWhoseDesktopRowIsNewerComesBackOnceWithItsHistory)
 {
     synchronisedPatient(8, kBen, "#2026-12-01 09:00:00#");
+    const Patient carl{1003, "CARL"};
+    synchronisedPatient(9, carl, "#2026-12-01 09:00:00#");
     execute("UPDATE Patient SET [Names] = 'BEN DESKTOP', VXTS = #2026-12-08 09:00:00# WHERE PatientId = 1002");
     execute("INSERT INTO PatientHistory (PatientId, SicknessCode, SicknessTypeCode) VALUES (1002, 1, 1)");
     execute("INSERT INTO PatientHistory (PatientId, SicknessCode, SicknessTypeCode) VALUES (1002, 2, 1)");
-    storePatients({deletedPatient(8, stamp(2026, 12, 7, 10, 0, 0), kBen)});
+    execute("INSERT INTO PatientHistory (PatientId, SicknessCode, SicknessTypeCode) VALUES (1003, 1, 1)");
+    storePatients({deletedPatient(8, stamp(2026, 12, 7, 10, 0, 0), kBen),
+                   {9, 0, 0, demohandheld::patientBytes(stamp(2026, 12, 1, 9, 0, 0), carl)}});
     hotsync::PalmDatabase history = demohandheld::emptyDatabase(demohandheld::kHistoryDatabase,
                                                                 demohandheld::historyLayout());
     history.records = {{1, 0, 0, demohandheld::historyBytes(1002, 1, 1)},
@@ -154,7 +158,7 @@ TEST_F(HandheldChangesTest, ARecordShorterThanItsLayoutIsRefused)
                                                                 demohandheld::historyLayout());
     history.records = {{1, 0, 0, demohandheld::historyBytes(1004, 3, 1)}, {2, 0, 0, shortHistory}};
     storeDatabase(history);
-    synchronise();
+    synchroniseRefusing(3);
 
     EXPECT_EQ(text("SELECT [Names] FROM Patient WHERE PatientId = 1001"), "ANN O'HARA") << logText();
     EXPECT_EQ(text("SELECT DateOfBirth FROM Patient WHERE PatientId = 1001"), "1961-04-09");
@@ -168,7 +172,7 @@ TEST_F(HandheldChangesTest, ARecordShorterThanItsLayoutIsRefused)
 
     // It stays refused: never padded, not even when its patient changes again.
     editOnHandheld({1004, "DAN AGAIN"}, stamp(2026, 12, 8, 10, 0, 0));
-    synchronise();
+    synchroniseRefusing(3);
     EXPECT_EQ(text("SELECT [Names] FROM Patient WHERE PatientId = 1004"), "DAN AGAIN");
     EXPECT_EQ(count("SELECT COUNT(*) FROM PatientHistory WHERE PatientId = 1004"), 1);
     for (const hotsync::PalmRecord& record : storedDatabase(demohandheld::kHistoryDatabase).records)
@@ -204,7 +208,7 @@ TEST_F(HandheldChangesTest, TwoRecordsOfOnePatientAreLoggedAndNeitherIsApplied)
                    changedPatient(9, stamp(2026, 12, 7, 10, 0, 0), annAgain),
                    changedPatient(8, stamp(2026, 12, 7, 10, 0, 0), kBen),
                    changedPatient(10, stamp(2026, 12, 7, 10, 0, 0), benAgain)});
-    synchronise();
+    synchroniseRefusing(4);
 
     EXPECT_TRUE(logged("Palm records 7 and 9 of VelvixPatients hold the same PatientId = 1001: neither was applied"))
         << logText();
@@ -219,7 +223,7 @@ TEST_F(HandheldChangesTest, TwoRecordsOfOnePatientAreLoggedAndNeitherIsApplied)
     hotsync::PalmDatabase patients = storedPatients();
     patients.records[1].category = 8;
     storeDatabase(patients);
-    synchronise();
+    synchroniseRefusing(2);
     EXPECT_EQ(text("SELECT [Names] FROM Patient WHERE PatientId = 1001"), "ANN RENAMED") << logText();
     EXPECT_EQ(storedPatients().records.size(), 3u);
     EXPECT_EQ(demohandheld::patientField(handheldPatient(1001).bytes, "names"), "'ANN RENAMED'");
@@ -283,7 +287,7 @@ TEST_F(HandheldChangesTest, FailedDesktopStatementsAreLoggedAndTheRecordIsLeftAl
     storePatients({changedPatient(7, stamp(2026, 12, 7, 10, 0, 0), annRenamed),
                    changedPatient(8, stamp(2026, 12, 7, 10, 0, 0), kBen),
                    deletedPatient(9, stamp(2026, 12, 7, 10, 0, 0), {1003, "CARL"})});
-    synchronise();
+    synchroniseRefusing(3);
 
     EXPECT_TRUE(logged("Failure: INSERT INTO PatientMissing ([VXTS] ,[PatientId] ,[Names] ) VALUES "
                        "(#2026-12-07 10:00:00#,1002,'BEN WU')"))
