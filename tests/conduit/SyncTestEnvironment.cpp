@@ -1,5 +1,6 @@
 #include "SyncTestEnvironment.h"
 
+#include "FieldConversion.h"
 #include "HotSyncLog.h"
 #include "PracticeDatabase.h"
 #include "SyncManager.h"
@@ -135,6 +136,15 @@ bool SyncTest::handheldHasPatient(int patientId)
         if (demohandheld::patientField(record.bytes, "id") == std::to_string(patientId))
             return true;
     return false;
+}
+
+std::string SyncTest::rancod()
+{
+    hotsync::PalmDatabase preferences = storedDatabase(demohandheld::kPreferenceDatabase);
+    std::vector<std::uint8_t> record(preferences.records.at(0).bytes.begin(), preferences.records.at(0).bytes.end());
+    std::string literal;
+    ConvertField(ConversionMode::RecordToLiteral, record, literal, demohandheld::preferenceLayout().fields[0]);
+    return literal;
 }
 
 void SyncTest::editOnHandheld(const demohandheld::Patient& patient, const std::string& recordStamp,

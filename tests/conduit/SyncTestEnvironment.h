@@ -45,6 +45,8 @@ protected:
     // The stored patient record holding this patient id; fails the test when there is none.
     hotsync::PalmRecord handheldPatient(int patientId);
     bool handheldHasPatient(int patientId);
+    // The field rancod of the handheld's preference record: the base of the ids it gives new patients.
+    std::string rancod();
 
     // Rewrites the stored patient record holding this patient id as the handheld application
     // leaves a record it changed (or deleted): new bytes and stamp, marked modified.

@@ -1,7 +1,6 @@
 // A handheld seen for the first time gets the next terminal number and starts from the desktop.
 #include "SyncTestEnvironment.h"
 
-#include "FieldConversion.h"
 #include "SyncManager.h"
 #include "UserData.h"
 
@@ -14,15 +13,6 @@ namespace {
 
 class TerminalRegistrationTest : public SyncTest {
 protected:
-    std::string rancod()
-    {
-        hotsync::PalmDatabase preferences = storedDatabase(demohandheld::kPreferenceDatabase);
-        std::vector<std::uint8_t> record(preferences.records.at(0).bytes.begin(), preferences.records.at(0).bytes.end());
-        std::string literal;
-        ConvertField(ConversionMode::RecordToLiteral, record, literal, demohandheld::preferenceLayout().fields[0]);
-        return literal;
-    }
-
     // Another handheld on the same desktop.
     void switchHandheld(const std::string& name, std::uint32_t id)
     {
