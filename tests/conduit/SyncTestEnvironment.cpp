@@ -121,6 +121,15 @@ void SyncTest::storePatients(const std::vector<hotsync::PalmRecord>& records)
     storeDatabase(patients);
 }
 
+std::string SyncTest::rancod()
+{
+    hotsync::PalmDatabase preferences = storedDatabase(demohandheld::kPreferenceDatabase);
+    std::vector<std::uint8_t> record(preferences.records.at(0).bytes.begin(), preferences.records.at(0).bytes.end());
+    std::string literal;
+    ConvertField(ConversionMode::RecordToLiteral, record, literal, demohandheld::preferenceLayout().fields[0]);
+    return literal;
+}
+
 hotsync::PalmRecord SyncTest::handheldPatient(int patientId)
 {
     for (const hotsync::PalmRecord& record : storedPatients().records)
@@ -136,15 +145,6 @@ bool SyncTest::handheldHasPatient(int patientId)
         if (demohandheld::patientField(record.bytes, "id") == std::to_string(patientId))
             return true;
     return false;
-}
-
-std::string SyncTest::rancod()
-{
-    hotsync::PalmDatabase preferences = storedDatabase(demohandheld::kPreferenceDatabase);
-    std::vector<std::uint8_t> record(preferences.records.at(0).bytes.begin(), preferences.records.at(0).bytes.end());
-    std::string literal;
-    ConvertField(ConversionMode::RecordToLiteral, record, literal, demohandheld::preferenceLayout().fields[0]);
-    return literal;
 }
 
 void SyncTest::editOnHandheld(const demohandheld::Patient& patient, const std::string& recordStamp,

@@ -45,8 +45,6 @@ protected:
     // The stored patient record holding this patient id; fails the test when there is none.
     hotsync::PalmRecord handheldPatient(int patientId);
     bool handheldHasPatient(int patientId);
-    // The field rancod of the handheld's preference record: the base of the ids it gives new patients.
-    std::string rancod();
 
     // Rewrites the stored patient record holding this patient id as the handheld application
     // leaves a record it changed (or deleted): new bytes and stamp, marked modified.
@@ -54,6 +52,9 @@ protected:
     // The same for a change of one field of the record as the handheld holds it.
     void changeOnHandheld(int patientId, const std::string& fieldName, const std::string& text,
                           const std::string& recordStamp);
+
+    // The handheld's preference record's "rancod", as a desktop literal.
+    std::string rancod();
 
     // The desktop side, as the desktop program reaches it.
     void reopenDesktop();
