@@ -29,6 +29,9 @@ std::string firstKeyword(std::string_view sql)
 // The SQLSTATE class that best names a database error.
 const char* sqlStateFor(const std::string& error)
 {
+    if (error == jet::kStatementHoldsNul || error == jet::kTextAfterStatement) {
+        return "42000";
+    }
     if (error.find("constraint") != std::string::npos) {
         return "23000";
     }

@@ -139,6 +139,27 @@ TEST_F(DriverResultTest, TextCrossesInTheSingleByteCodePage)
     sqlite3_close(database);
 }
 
+// A text given with its length is taken whole: a NUL inside it, or a second statement, runs nothing.
+TEST_F(DriverResultTest, AStatementGivenWithItsLengthIsTakenWhole)
+{
+    using namespace std::string_literals;
+    for (std::string sql : {"UPDATE Items SET Total = 8 /* \0 */ WHERE Code = 7"s,
+                            "UPDATE Items SET Total = 8; DELETE FROM Items"s}) {
+        ASSERT_EQ(SQLAllocHandle(SQL_HANDLE_STMT, connection, &statement), SQL_SUCCESS);
+        const auto length = static_cast<SQLINTEGER>(sql.size());
+        EXPECT_EQ(SQLExecDirect(statement, reinterpret_cast<SQLCHAR*>(sql.data()), length), SQL_ERROR);
+        EXPECT_EQ(sqlState(SQL_HANDLE_STMT, statement), "42000");
+        ASSERT_EQ(SQLPrepare(statement, reinterpret_cast<SQLCHAR*>(sql.data()), length), SQL_SUCCESS);
+        EXPECT_EQ(SQLExecute(statement), SQL_ERROR);
+        EXPECT_EQ(sqlState(SQL_HANDLE_STMT, statement), "42000");
+        SQLFreeHandle(SQL_HANDLE_STMT, statement);
+        statement = SQL_NULL_HSTMT;
+    }
+    ASSERT_EQ(execute("SELECT COUNT(*) FROM Items WHERE Total = 70000 OR Total IS NULL"), SQL_SUCCESS);
+    ASSERT_EQ(SQLFetch(statement), SQL_SUCCESS);
+    EXPECT_EQ(text(1), "2");
+}
+
 // A statement prepared once runs with new values each time, read from the bound buffers.
 TEST_F(DriverResultTest, AfterTheDatabaseUndidTheTransactionNothingMoreIsStoredAndItsCommitFails)
 {
