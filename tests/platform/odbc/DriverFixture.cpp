@@ -83,12 +83,17 @@ void DriverTest::connectOrFail()
     ASSERT_TRUE(SQL_SUCCEEDED(result)) << sqlState(SQL_HANDLE_DBC, connection);
 }
 
-SQLRETURN DriverTest::execute(const std::string& sql)
+void DriverTest::newStatement()
 {
     if (statement != SQL_NULL_HSTMT) {
         SQLFreeHandle(SQL_HANDLE_STMT, statement);
     }
-    SQLAllocHandle(SQL_HANDLE_STMT, connection, &statement);
+    ASSERT_EQ(SQLAllocHandle(SQL_HANDLE_STMT, connection, &statement), SQL_SUCCESS);
+}
+
+SQLRETURN DriverTest::execute(const std::string& sql)
+{
+    newStatement();
     std::string text = sql;
     return SQLExecDirect(statement, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS);
 }

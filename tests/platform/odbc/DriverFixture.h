@@ -32,6 +32,7 @@ protected:
     void allocateHandles();  // environment (with odbcVersion) and connection, once
     SQLRETURN connect(const std::string& text);
     void connectOrFail();
+    void newStatement();  // frees the statement, if any, and allocates a fresh one
     SQLRETURN execute(const std::string& sql);  // on a fresh statement
     // The first diagnostic record's SQLSTATE of a handle.
     std::string sqlState(SQLSMALLINT handleType, SQLHANDLE handle) const;
