@@ -24,6 +24,10 @@ protected:
 
     // Runs SQLite SQL straight on the file, outside the driver.
     void runOnFile(const std::string& sql);
+    // The first column of the first row of a query run straight on the file, as its bytes.
+    std::string valueOnFile(const std::string& sql);
+    // What a program started with the command line wrote, its errors included.
+    std::string commandOutput(const std::string& command);
 
     // "DRIVER=...;DBQ=...;SystemDB=...;UID=...;PWD=...;" with the given account.
     std::string connectionString(const std::string& user = kUser,

@@ -1,7 +1,5 @@
 #include "DriverFixture.h"
 
-#include <sqlite3.h>
-
 #include <cmath>
 
 namespace odbctest {
@@ -142,15 +140,7 @@ TEST_F(DriverResultTest, TextCrossesInTheSingleByteCodePage)
     ASSERT_EQ(execute("SELECT Name FROM Items WHERE Name = 'Jos\xE9 \x80'"), SQL_SUCCESS);
     ASSERT_EQ(SQLFetch(statement), SQL_SUCCESS);
     EXPECT_EQ(text(1), "Jos\xE9 \x80");
-
-    sqlite3* database = nullptr;
-    ASSERT_EQ(sqlite3_open(databasePath.c_str(), &database), SQLITE_OK);
-    sqlite3_stmt* query = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(database, "SELECT Name FROM Items WHERE Code = 9", -1, &query, nullptr), SQLITE_OK);
-    ASSERT_EQ(sqlite3_step(query), SQLITE_ROW);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(sqlite3_column_text(query, 0))), "Jos\xC3\xA9 \xE2\x82\xAC");
-    sqlite3_finalize(query);
-    sqlite3_close(database);
+    EXPECT_EQ(valueOnFile("SELECT Name FROM Items WHERE Code = 9"), "Jos\xC3\xA9 \xE2\x82\xAC");
 }
 
 // A text given with its length is taken whole: a NUL inside it, or a second statement, runs nothing.
