@@ -74,6 +74,9 @@ public:
     // the database stores), so that a statement run for many rows is prepared once.
     bool execute(std::string_view jetSql, const std::vector<Value>& parameters, long& affected, std::string& error);
 
+    // The number of "?" parameters of one statement, which is prepared but not run.
+    bool parameterCount(std::string_view jetSql, int& count, std::string& error);
+
     // Runs one SELECT and copies all its rows; columns carry the declared types.
     bool query(std::string_view jetSql, Rows& result, std::string& error);
     bool query(std::string_view jetSql, const std::vector<Value>& parameters, Rows& result, std::string& error);

@@ -30,6 +30,9 @@ std::optional<ParameterType> parameterTypeOf(SQLSMALLINT type)
     case SQL_CHAR:
     case SQL_VARCHAR:
     case SQL_LONGVARCHAR:
+    case SQL_WCHAR:
+    case SQL_WVARCHAR:
+    case SQL_WLONGVARCHAR:
         return ParameterType{ValueKind::Text};
     case SQL_BIT:
         return ParameterType{ValueKind::Integer, 0, 1};
@@ -64,10 +67,12 @@ std::optional<ParameterType> parameterTypeOf(SQLSMALLINT type)
 // SQL_C_LONG is the signed 32-bit integer too: ODBC 2 named it so, and many applications still do.
 bool isSupportedValueType(SQLSMALLINT type)
 {
-    return type == SQL_C_CHAR || type == SQL_C_SLONG || type == SQL_C_LONG || type == SQL_C_DOUBLE;
+    return type == SQL_C_CHAR || type == SQL_C_WCHAR || type == SQL_C_SLONG || type == SQL_C_LONG ||
+           type == SQL_C_DOUBLE;
 }
 
-// The value in the application's buffer: text (in UTF-8), a whole number or a double.
+// The value in the application's buffer: text (in UTF-8, from the single-byte code page or from
+// UTF-16), a whole number or a double.
 using BufferValue = std::variant<std::string, std::int64_t, double>;
 
 template <typename Number>
@@ -84,7 +89,7 @@ SQLRETURN outOfRange(Statement& statement)
     return statement.fail("22003", "Numeric value out of range");
 }
 
-SQLRETURN notANumber(Statement& statement)
+SQLRETURN invalidCharacterValue(Statement& statement)
 {
     return statement.fail("22018", "Invalid character value for cast specification");
 }
@@ -95,7 +100,7 @@ SQLRETURN integerValue(Statement& statement, const BufferValue& given, const Par
     if (const auto* text = std::get_if<std::string>(&given)) {
         std::errc failure{};
         if (!parseWhole(*text, number, failure))
-            return failure == std::errc::result_out_of_range ? outOfRange(statement) : notANumber(statement);
+            return failure == std::errc::result_out_of_range ? outOfRange(statement) : invalidCharacterValue(statement);
     } else if (const auto* real = std::get_if<double>(&given)) {
         // Below 2^63 in magnitude, so that the conversion itself stays defined.
         if (!std::isfinite(*real) || std::fabs(*real) >= 0x1p63)
@@ -118,10 +123,10 @@ SQLRETURN realValue(Statement& statement, const BufferValue& given, const Parame
     if (const auto* text = std::get_if<std::string>(&given)) {
         std::errc failure{};
         if (!parseWhole(*text, number, failure))
-            return failure == std::errc::result_out_of_range ? outOfRange(statement) : notANumber(statement);
+            return failure == std::errc::result_out_of_range ? outOfRange(statement) : invalidCharacterValue(statement);
         // "nan" and "inf" parse, but are no numeric literal.
         if (!std::isfinite(number))
-            return notANumber(statement);
+            return invalidCharacterValue(statement);
     } else if (const auto* real = std::get_if<double>(&given)) {
         number = *real;
     } else {
@@ -204,6 +209,16 @@ SQLRETURN readBuffer(Statement& statement, const BoundParameter& parameter, SQLL
         given = codepage::windows1252ToUtf8(indicator == SQL_NTS
                                                 ? std::string_view(characters)
                                                 : std::string_view(characters, static_cast<std::size_t>(indicator)));
+    } else if (parameter.valueType == SQL_C_WCHAR) {
+        // The length counts bytes: a whole number of UTF-16 units.
+        constexpr auto unitBytes = static_cast<SQLLEN>(sizeof(SQLWCHAR));
+        if ((indicator < 0 && indicator != SQL_NTS) || (indicator > 0 && indicator % unitBytes != 0))
+            return statement.fail("HY090", "Invalid string or buffer length");
+        std::optional<std::string> text = wideInputText(static_cast<const SQLWCHAR*>(parameter.value),
+                                                        indicator == SQL_NTS ? SQL_NTS : indicator / unitBytes);
+        if (!text)
+            return invalidCharacterValue(statement);
+        given = std::move(*text);
     } else if (parameter.valueType == SQL_C_DOUBLE) {
         double number = 0;
         std::memcpy(&number, parameter.value, sizeof number);
