@@ -35,16 +35,14 @@ std::u16string utf8ToUtf16(std::string_view text)
 {
     std::u16string out;
     out.reserve(text.size());
-    std::size_t position = 0;
-    while (position < text.size()) {
-        const char32_t codePoint = decodeUtf8(text, position);
+    forEachCodePoint(text, [&out](char32_t codePoint) {
         if (codePoint < 0x10000) {
             out.push_back(static_cast<char16_t>(codePoint));
         } else {
             out.push_back(static_cast<char16_t>(0xD800 + ((codePoint - 0x10000) >> 10)));
             out.push_back(static_cast<char16_t>(0xDC00 + ((codePoint - 0x10000) & 0x3FF)));
         }
-    }
+    });
     return out;
 }
 

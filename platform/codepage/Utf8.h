@@ -12,4 +12,14 @@ void appendUtf8(std::string& out, char32_t codePoint);
 // moves one byte.
 char32_t decodeUtf8(std::string_view text, std::size_t& position);
 
+// Hands each code point of UTF-8 text, decoded as decodeUtf8 does, to onCodePoint.
+template <typename OnCodePoint>
+void forEachCodePoint(std::string_view text, OnCodePoint&& onCodePoint)
+{
+    std::size_t position = 0;
+    while (position < text.size()) {
+        onCodePoint(decodeUtf8(text, position));
+    }
+}
+
 }  // namespace codepage

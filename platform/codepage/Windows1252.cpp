@@ -51,10 +51,7 @@ std::string utf8ToWindows1252(std::string_view text)
 {
     std::string out;
     out.reserve(text.size());
-    std::size_t position = 0;
-    while (position < text.size()) {
-        out.push_back(toWindows1252(decodeUtf8(text, position)));
-    }
+    forEachCodePoint(text, [&out](char32_t codePoint) { out.push_back(toWindows1252(codePoint)); });
     return out;
 }
 

@@ -160,29 +160,42 @@ SQLRETURN getData(Statement& statement, SQLUSMALLINT column, SQLSMALLINT targetT
                          indicator);
 }
 
-// The column's type into the fields given; its name in UTF-8 into name.
-SQLRETURN describeColumn(Statement& statement, SQLUSMALLINT columnNumber, SQLSMALLINT* dataType,
-                         SQLULEN* columnSize, SQLSMALLINT* decimalDigits, SQLSMALLINT* nullable, std::string& name)
+// A text for the application in the encoding of its call: the single-byte code page, or UTF-16.
+std::string inCallEncoding(const std::string& utf8, const SQLCHAR*)
 {
-    if (!isColumnNumber(statement, columnNumber)) {
-        return statement.fail("07009", "Invalid descriptor index");
-    }
-    const jet::Column& column = statement.result.columns[columnNumber - 1];
-    const SqlColumnType type = sqlColumnTypeOf(column.type);
-    if (dataType != nullptr) {
-        *dataType = type.type;
-    }
-    if (columnSize != nullptr) {
-        *columnSize = type.size;
-    }
-    if (decimalDigits != nullptr) {
-        *decimalDigits = type.digits;
-    }
-    if (nullable != nullptr) {
-        *nullable = SQL_NULLABLE_UNKNOWN;
-    }
-    name = column.name;
-    return SQL_SUCCESS;
+    return codepage::utf8ToWindows1252(utf8);
+}
+
+std::u16string inCallEncoding(const std::string& utf8, const SQLWCHAR*)
+{
+    return codepage::utf8ToUtf16(utf8);
+}
+
+template <typename Character>
+SQLRETURN describeColumn(SQLHSTMT statementHandle, SQLUSMALLINT columnNumber, Character* columnName,
+                         SQLSMALLINT bufferLength, SQLSMALLINT* nameLength, SQLSMALLINT* dataType,
+                         SQLULEN* columnSize, SQLSMALLINT* decimalDigits, SQLSMALLINT* nullable)
+{
+    return runOn<Statement>(statementHandle, SQL_HANDLE_STMT, [&](Statement& statement) -> SQLRETURN {
+        if (!isColumnNumber(statement, columnNumber)) {
+            return statement.fail("07009", "Invalid descriptor index");
+        }
+        const jet::Column& column = statement.result.columns[columnNumber - 1];
+        const SqlColumnType type = sqlColumnTypeOf(column.type);
+        if (dataType != nullptr) {
+            *dataType = type.type;
+        }
+        if (columnSize != nullptr) {
+            *columnSize = type.size;
+        }
+        if (decimalDigits != nullptr) {
+            *decimalDigits = type.digits;
+        }
+        if (nullable != nullptr) {
+            *nullable = SQL_NULLABLE_UNKNOWN;
+        }
+        return copyText(&statement, inCallEncoding(column.name, columnName), columnName, bufferLength, nameLength);
+    });
 }
 
 }  // namespace
@@ -203,14 +216,8 @@ ODBC_DRIVER_EXPORT SQLRETURN SQL_API SQLDescribeCol(SQLHSTMT StatementHandle, SQ
                                                     SQLULEN* ColumnSize, SQLSMALLINT* DecimalDigits,
                                                     SQLSMALLINT* Nullable)
 {
-    return runOn<Statement>(StatementHandle, SQL_HANDLE_STMT, [&](Statement& statement) -> SQLRETURN {
-        std::string name;
-        const SQLRETURN described =
-            describeColumn(statement, ColumnNumber, DataType, ColumnSize, DecimalDigits, Nullable, name);
-        return succeeded(described) ? copyText(&statement, codepage::utf8ToWindows1252(name), ColumnName,
-                                               BufferLength, NameLength)
-                                    : described;
-    });
+    return describeColumn(StatementHandle, ColumnNumber, ColumnName, BufferLength, NameLength, DataType, ColumnSize,
+                          DecimalDigits, Nullable);
 }
 
 ODBC_DRIVER_EXPORT SQLRETURN SQL_API SQLDescribeColW(SQLHSTMT StatementHandle, SQLUSMALLINT ColumnNumber,
@@ -219,14 +226,8 @@ ODBC_DRIVER_EXPORT SQLRETURN SQL_API SQLDescribeColW(SQLHSTMT StatementHandle, S
                                                      SQLULEN* ColumnSize, SQLSMALLINT* DecimalDigits,
                                                      SQLSMALLINT* Nullable)
 {
-    return runOn<Statement>(StatementHandle, SQL_HANDLE_STMT, [&](Statement& statement) -> SQLRETURN {
-        std::string name;
-        const SQLRETURN described =
-            describeColumn(statement, ColumnNumber, DataType, ColumnSize, DecimalDigits, Nullable, name);
-        return succeeded(described)
-                   ? copyText(&statement, codepage::utf8ToUtf16(name), ColumnName, BufferLength, NameLength)
-                   : described;
-    });
+    return describeColumn(StatementHandle, ColumnNumber, ColumnName, BufferLength, NameLength, DataType, ColumnSize,
+                          DecimalDigits, Nullable);
 }
 
 ODBC_DRIVER_EXPORT SQLRETURN SQL_API SQLColAttribute(SQLHSTMT StatementHandle, SQLUSMALLINT ColumnNumber,
