@@ -85,21 +85,23 @@ Parameter parameterOf(const std::string& literal)
     return parameter;
 }
 
-// Binds the values and runs the prepared statement.
+// Binds the values and runs the prepared statement. The bindings go with the call: the driver
+// reads bound buffers whenever the statement runs, and these buffers end here.
 bool runWithValues(SQLHSTMT statement, const SqlValues& values)
 {
     std::vector<Parameter> parameters;
     parameters.reserve(values.size());
     for (const std::string& value : values)
         parameters.push_back(parameterOf(value));
-    for (std::size_t i = 0; i < parameters.size(); ++i) {
+    bool bound = true;
+    for (std::size_t i = 0; i < parameters.size() && bound; ++i) {
         Parameter& parameter = parameters[i];
-        if (!succeeded(SQLBindParameter(statement, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, SQL_C_CHAR,
-                                        parameter.type, 0, 0, parameter.text.data(), 0, &parameter.indicator)))
-            return false;
+        bound = succeeded(SQLBindParameter(statement, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, SQL_C_CHAR,
+                                           parameter.type, 0, 0, parameter.text.data(), 0, &parameter.indicator));
     }
-    const SQLRETURN result = SQLExecute(statement);
-    return succeeded(result) || result == SQL_NO_DATA;
+    const SQLRETURN result = bound ? SQLExecute(statement) : SQL_ERROR;
+    const bool unbound = succeeded(SQLFreeStmt(statement, SQL_RESET_PARAMS));
+    return unbound && (succeeded(result) || result == SQL_NO_DATA);
 }
 
 // A new statement handle with the text prepared; null on failure.

@@ -14,7 +14,8 @@
 
 namespace {
 
-// The practice, made once for all runs, with no connection left open.
+// The practice, made once for all runs, with no connection left open; its files go when the
+// program ends.
 struct Practice {
     Practice() { ResetGlobals(); }
 
@@ -25,8 +26,8 @@ struct Practice {
 
 Practice& practice()
 {
-    static Practice* instance = new Practice;
-    return *instance;
+    static Practice instance;
+    return instance;
 }
 
 // Leaves the file as a program killed while it had it open does: with its write-ahead log.

@@ -50,7 +50,8 @@ public:
     Q_INVOKABLE void ActivaFiltro(qint16) {}
 };
 
-// The practice and the stand-in main window, made once for all runs.
+// The practice and the stand-in main window, made once for all runs; the practice's files go
+// when the program ends.
 struct Practice {
     Practice()
     {
@@ -63,8 +64,8 @@ struct Practice {
 
 Practice& practice()
 {
-    static Practice* instance = new Practice;
-    return *instance;
+    static Practice instance;
+    return instance;
 }
 
 void reportPeakMemory(benchmark::State& state)

@@ -367,6 +367,16 @@ bool Connection::run(const std::string& sqliteSql, const std::vector<Value>& par
     return true;
 }
 
+bool Connection::parameterCount(std::string_view jetSql, int& count, std::string& error)
+{
+    translateJetSql(jetSql, translated_);
+    const LentStatement lent = statements_->statementFor(translated_, error);
+    if (!lent)
+        return false;
+    count = sqlite3_bind_parameter_count(lent.get());
+    return true;
+}
+
 bool Connection::query(std::string_view jetSql, Rows& result, std::string& error)
 {
     return query(jetSql, {}, result, error);

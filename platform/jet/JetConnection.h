@@ -29,6 +29,12 @@ struct ConnectionSettings {
 inline constexpr const char* kDatabaseFileReplaced =
     "The database file was replaced or removed while it was open; nothing was written to it.";
 
+// Why a statement text was refused before any of it ran: it is taken whole, by its length, so a
+// NUL character inside it, or anything but blanks and semicolons after its first statement, is
+// refused rather than cut off.
+inline constexpr const char* kStatementHoldsNul = "The statement holds a NUL character; nothing was run.";
+inline constexpr const char* kTextAfterStatement = "Characters found after end of SQL statement";
+
 // Parses "Provider=...;Data Source=...;Jet OLEDB:System database=...;User Id=...;Password=...".
 // Keys match without regard to case. False with a reason for an unknown provider or a
 // missing data source.
@@ -67,6 +73,9 @@ public:
     // The same with values bound to its "?" parameters in order (dates and times as the ISO texts
     // the database stores), so that a statement run for many rows is prepared once.
     bool execute(std::string_view jetSql, const std::vector<Value>& parameters, long& affected, std::string& error);
+
+    // The number of "?" parameters of one statement, which is prepared but not run.
+    bool parameterCount(std::string_view jetSql, int& count, std::string& error);
 
     // Runs one SELECT and copies all its rows; columns carry the declared types.
     bool query(std::string_view jetSql, Rows& result, std::string& error);

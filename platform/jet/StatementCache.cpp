@@ -1,5 +1,7 @@
 #include "StatementCache.h"
 
+#include "JetConnection.h"
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -9,12 +11,9 @@
 namespace jet {
 namespace {
 
-bool onlyBlanksAndSemicolons(const char* text)
+bool onlyBlanksAndSemicolons(std::string_view text)
 {
-    for (; *text; ++text)
-        if (*text != ' ' && *text != '\t' && *text != '\r' && *text != '\n' && *text != ';')
-            return false;
-    return true;
+    return text.find_first_not_of(" \t\r\n;") == std::string_view::npos;
 }
 
 }  // namespace
@@ -75,6 +74,11 @@ LentStatement StatementCache::statementFor(const std::string& sql, std::string& 
 
 sqlite3_stmt* StatementCache::prepare(const std::string& sql, std::string& error)
 {
+    // SQLite stops reading at a NUL: the part before it would run as if it were the whole text.
+    if (sql.find('\0') != std::string::npos) {
+        error = kStatementHoldsNul;
+        return nullptr;
+    }
     sqlite3_stmt* statement = nullptr;
     const char* tail = nullptr;
     if (sqlite3_prepare_v2(handle_, sql.c_str(), int(sql.size() + 1), &statement, &tail) != SQLITE_OK) {
@@ -87,9 +91,9 @@ sqlite3_stmt* StatementCache::prepare(const std::string& sql, std::string& error
         return nullptr;
     }
     // One statement per call: a second one smuggled in through a text value never runs.
-    if (!onlyBlanksAndSemicolons(tail)) {
+    if (!onlyBlanksAndSemicolons(std::string_view(tail, std::size_t(sql.data() + sql.size() - tail)))) {
         sqlite3_finalize(statement);
-        error = "Characters found after end of SQL statement";
+        error = kTextAfterStatement;
         return nullptr;
     }
     return statement;

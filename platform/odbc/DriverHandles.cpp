@@ -1,5 +1,7 @@
 #include "DriverHandles.h"
 
+#include "Utf16.h"
+
 namespace odbcdriver {
 
 namespace {
@@ -82,6 +84,19 @@ std::string inputText(const SQLCHAR* text, SQLINTEGER length)
         return {};
     }
     return std::string(characters, static_cast<std::size_t>(length));
+}
+
+std::optional<std::string> wideInputText(const SQLWCHAR* text, SQLLEN length)
+{
+    std::size_t units = 0;
+    if (length == SQL_NTS) {
+        while (text[units] != 0) {
+            ++units;
+        }
+    } else {
+        units = static_cast<std::size_t>(length);
+    }
+    return codepage::utf16ToUtf8(std::u16string(text, text + units));
 }
 
 }  // namespace odbcdriver

@@ -123,12 +123,13 @@ SQLRETURN runOn(SQLHANDLE rawHandle, SQLSMALLINT handleType, Body&& body)
 }
 
 // Copies text into an application's character buffer, cut to fit with its terminator, and
-// answers its whole length. SQL_SUCCESS_WITH_INFO when it was cut, with a 01004 record on
-// handle unless it is null (reading a diagnostic record adds none).
-template <typename Length>
-SQLRETURN copyText(Handle* handle, const std::string& text, SQLPOINTER buffer,
-                   SQLLEN bufferLength, Length* length)
+// answers its whole length; the buffer's size and the length count the text's characters (bytes
+// of a std::string, UTF-16 units of a std::u16string). SQL_SUCCESS_WITH_INFO when it was cut,
+// with a 01004 record on handle unless it is null (reading a diagnostic record adds none).
+template <typename Text, typename Length>
+SQLRETURN copyText(Handle* handle, const Text& text, SQLPOINTER buffer, SQLLEN bufferLength, Length* length)
 {
+    using Unit = typename Text::value_type;
     const auto truncated = [handle] {
         return handle != nullptr ? handle->inform("01004", "String data, right truncated")
                                  : SQLRETURN{SQL_SUCCESS_WITH_INFO};
@@ -144,9 +145,9 @@ SQLRETURN copyText(Handle* handle, const std::string& text, SQLPOINTER buffer,
     }
     const std::size_t room = static_cast<std::size_t>(bufferLength) - 1;
     const std::size_t copied = text.size() < room ? text.size() : room;
-    auto* out = static_cast<char*>(buffer);
+    auto* out = static_cast<Unit*>(buffer);
     text.copy(out, copied);
-    out[copied] = '\0';
+    out[copied] = Unit{};
     if (copied < text.size()) {
         return truncated();
     }
@@ -155,6 +156,9 @@ SQLRETURN copyText(Handle* handle, const std::string& text, SQLPOINTER buffer,
 
 // Text passed in by the application: up to its terminator for SQL_NTS, else of the given length.
 std::string inputText(const SQLCHAR* text, SQLINTEGER length);
+// Text passed in through a wide call (UTF-16), of so many characters or up to its terminator for
+// SQL_NTS, in UTF-8; nothing when it is not UTF-16 (a surrogate without its pair).
+std::optional<std::string> wideInputText(const SQLWCHAR* text, SQLLEN length);
 
 // True for SQL_SUCCESS and SQL_SUCCESS_WITH_INFO.
 inline bool succeeded(SQLRETURN result)

@@ -5,85 +5,230 @@
 #include "ParameterValues.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstring>
+#include <limits>
+#include <variant>
 
 using namespace odbcdriver;
 
 namespace {
 
-enum class ValueKind { Text, Integer, Real, DateTime };
+enum class ValueKind { Text, Integer, Real, Date, Time, DateTime };
 
-std::optional<ValueKind> kindOfSqlType(SQLSMALLINT type)
+// What a parameter's SQL type holds: its kind, and the range of an integer or single float type.
+struct ParameterType {
+    ValueKind kind;
+    std::int64_t lowest = std::numeric_limits<std::int64_t>::min();
+    std::int64_t highest = std::numeric_limits<std::int64_t>::max();
+    bool singlePrecision = false;
+};
+
+std::optional<ParameterType> parameterTypeOf(SQLSMALLINT type)
 {
     switch (type) {
     case SQL_CHAR:
     case SQL_VARCHAR:
     case SQL_LONGVARCHAR:
-        return ValueKind::Text;
+    case SQL_WCHAR:
+    case SQL_WVARCHAR:
+    case SQL_WLONGVARCHAR:
+        return ParameterType{ValueKind::Text};
     case SQL_BIT:
-    case SQL_TINYINT:
+        return ParameterType{ValueKind::Integer, 0, 1};
+    case SQL_TINYINT:  // the Access byte: unsigned
+        return ParameterType{ValueKind::Integer, 0, std::numeric_limits<std::uint8_t>::max()};
     case SQL_SMALLINT:
+        return ParameterType{ValueKind::Integer, std::numeric_limits<std::int16_t>::min(),
+                             std::numeric_limits<std::int16_t>::max()};
     case SQL_INTEGER:
+        return ParameterType{ValueKind::Integer, std::numeric_limits<std::int32_t>::min(),
+                             std::numeric_limits<std::int32_t>::max()};
     case SQL_BIGINT:
-        return ValueKind::Integer;
+        return ParameterType{ValueKind::Integer};
     case SQL_REAL:
+        return ParameterType{ValueKind::Real, 0, 0, true};
     case SQL_FLOAT:
     case SQL_DOUBLE:
     case SQL_NUMERIC:
     case SQL_DECIMAL:
-        return ValueKind::Real;
+        return ParameterType{ValueKind::Real};
     case SQL_TYPE_DATE:
+        return ParameterType{ValueKind::Date};
     case SQL_TYPE_TIME:
+        return ParameterType{ValueKind::Time};
     case SQL_TYPE_TIMESTAMP:
-        return ValueKind::DateTime;
+        return ParameterType{ValueKind::DateTime};
     default:
         return std::nullopt;
     }
 }
 
+// SQL_C_LONG is the signed 32-bit integer too: ODBC 2 named it so, and many applications still do.
 bool isSupportedValueType(SQLSMALLINT type)
 {
-    return type == SQL_C_CHAR || type == SQL_C_SLONG || type == SQL_C_DOUBLE;
+    return type == SQL_C_CHAR || type == SQL_C_WCHAR || type == SQL_C_SLONG || type == SQL_C_LONG ||
+           type == SQL_C_DOUBLE;
 }
 
+// The value in the application's buffer: text (in UTF-8, from the single-byte code page or from
+// UTF-16), a whole number or a double.
+using BufferValue = std::variant<std::string, std::int64_t, double>;
+
 template <typename Number>
-bool parseWhole(const std::string& text, Number& number)
+bool parseWhole(const std::string& text, Number& number, std::errc& failure)
 {
     const char* end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data(), end, number);
-    return error == std::errc() && stop == end;
+    failure = stop == end ? error : std::errc::invalid_argument;
+    return failure == std::errc();
 }
 
-// The value of a text bound for a parameter of the given kind.
-SQLRETURN valueOfText(Statement& statement, const std::string& text, ValueKind kind, jet::Value& value)
+SQLRETURN outOfRange(Statement& statement)
 {
-    switch (kind) {
-    case ValueKind::Text:
-        value = text;
-        return SQL_SUCCESS;
-    case ValueKind::Integer: {
-        std::int64_t number = 0;
-        if (!parseWhole(text, number))
-            return statement.fail("22018", "Invalid character value for cast specification");
-        value = number;
-        return SQL_SUCCESS;
+    return statement.fail("22003", "Numeric value out of range");
+}
+
+SQLRETURN invalidCharacterValue(Statement& statement)
+{
+    return statement.fail("22018", "Invalid character value for cast specification");
+}
+
+SQLRETURN integerValue(Statement& statement, const BufferValue& given, const ParameterType& type, jet::Value& value)
+{
+    std::int64_t number = 0;
+    if (const auto* text = std::get_if<std::string>(&given)) {
+        std::errc failure{};
+        if (!parseWhole(*text, number, failure))
+            return failure == std::errc::result_out_of_range ? outOfRange(statement) : invalidCharacterValue(statement);
+    } else if (const auto* real = std::get_if<double>(&given)) {
+        // Below 2^63 in magnitude, so that the conversion itself stays defined.
+        if (!std::isfinite(*real) || std::fabs(*real) >= 0x1p63)
+            return outOfRange(statement);
+        if (std::trunc(*real) != *real)
+            return statement.fail("22001", "String data, right truncated");
+        number = static_cast<std::int64_t>(*real);
+    } else {
+        number = std::get<std::int64_t>(given);
     }
-    case ValueKind::Real: {
-        double number = 0;
-        if (!parseWhole(text, number))
-            return statement.fail("22018", "Invalid character value for cast specification");
-        value = number;
-        return SQL_SUCCESS;
+    if (number < type.lowest || number > type.highest)
+        return outOfRange(statement);
+    value = number;
+    return SQL_SUCCESS;
+}
+
+SQLRETURN realValue(Statement& statement, const BufferValue& given, const ParameterType& type, jet::Value& value)
+{
+    double number = 0;
+    if (const auto* text = std::get_if<std::string>(&given)) {
+        std::errc failure{};
+        if (!parseWhole(*text, number, failure))
+            return failure == std::errc::result_out_of_range ? outOfRange(statement) : invalidCharacterValue(statement);
+        // "nan" and "inf" parse, but are no numeric literal.
+        if (!std::isfinite(number))
+            return invalidCharacterValue(statement);
+    } else if (const auto* real = std::get_if<double>(&given)) {
+        number = *real;
+    } else {
+        number = static_cast<double>(std::get<std::int64_t>(given));
     }
-    case ValueKind::DateTime: {
-        std::optional<std::string> stored = jet::isoDateTimeText(text);
-        if (!stored)
-            return statement.fail("22007", "Invalid datetime format");
+    // The database would store a NaN as NULL.
+    if (!std::isfinite(number) || (type.singlePrecision && std::fabs(number) > std::numeric_limits<float>::max()))
+        return outOfRange(statement);
+    value = number;
+    return SQL_SUCCESS;
+}
+
+// A date, a time or a date and time; a date with its time kept only when the time is midnight,
+// a time taken from a date and time.
+SQLRETURN dateTimeValue(Statement& statement, const BufferValue& given, ValueKind kind, jet::Value& value)
+{
+    constexpr std::size_t kDateLength = 10;  // YYYY-MM-DD
+    constexpr std::size_t kTimeLength = 8;   // HH:MM:SS
+    const auto* text = std::get_if<std::string>(&given);
+    const std::optional<std::string> stored = text ? jet::isoDateTimeText(*text) : std::nullopt;
+    if (!stored)
+        return statement.fail("22007", "Invalid datetime format");
+    const bool hasDate = stored->size() != kTimeLength;
+    const bool hasTime = stored->size() != kDateLength;
+    if ((kind == ValueKind::Date && !hasDate) || (kind == ValueKind::Time && !hasTime))
+        return statement.fail("22007", "Invalid datetime format");
+    if (kind == ValueKind::Date && hasTime) {
+        if (stored->substr(kDateLength + 1) != "00:00:00")
+            return statement.fail("22008", "Datetime field overflow");
+        value = stored->substr(0, kDateLength);
+    } else if (kind == ValueKind::Time && hasDate) {
+        value = stored->substr(stored->size() - kTimeLength);
+    } else {
         value = *stored;
-        return SQL_SUCCESS;
     }
+    return SQL_SUCCESS;
+}
+
+SQLRETURN textValue(Statement& statement, const BufferValue& given, jet::Value& value)
+{
+    if (const auto* text = std::get_if<std::string>(&given)) {
+        value = *text;
+    } else if (const auto* real = std::get_if<double>(&given)) {
+        if (!std::isfinite(*real))
+            return outOfRange(statement);
+        char digits[32];
+        const auto written = std::to_chars(digits, digits + sizeof digits, *real);
+        value = std::string(digits, written.ptr);
+    } else {
+        value = std::to_string(std::get<std::int64_t>(given));
+    }
+    return SQL_SUCCESS;
+}
+
+// The value as the parameter's SQL type holds it; a value the type cannot hold unchanged is
+// refused with its SQLSTATE rather than stored altered.
+SQLRETURN valueOfType(Statement& statement, const BufferValue& given, const ParameterType& type, jet::Value& value)
+{
+    switch (type.kind) {
+    case ValueKind::Text:
+        return textValue(statement, given, value);
+    case ValueKind::Integer:
+        return integerValue(statement, given, type, value);
+    case ValueKind::Real:
+        return realValue(statement, given, type, value);
+    case ValueKind::Date:
+    case ValueKind::Time:
+    case ValueKind::DateTime:
+        return dateTimeValue(statement, given, type.kind, value);
     }
     return statement.fail("HY004", "Invalid SQL data type");
+}
+
+SQLRETURN readBuffer(Statement& statement, const BoundParameter& parameter, SQLLEN indicator, BufferValue& given)
+{
+    if (parameter.valueType == SQL_C_CHAR) {
+        if (indicator < 0 && indicator != SQL_NTS)
+            return statement.fail("HY090", "Invalid string or buffer length");
+        const auto* characters = static_cast<const char*>(parameter.value);
+        given = codepage::windows1252ToUtf8(indicator == SQL_NTS
+                                                ? std::string_view(characters)
+                                                : std::string_view(characters, static_cast<std::size_t>(indicator)));
+    } else if (parameter.valueType == SQL_C_WCHAR) {
+        // The length counts bytes: a whole number of UTF-16 units.
+        constexpr auto unitBytes = static_cast<SQLLEN>(sizeof(SQLWCHAR));
+        if ((indicator < 0 && indicator != SQL_NTS) || (indicator > 0 && indicator % unitBytes != 0))
+            return statement.fail("HY090", "Invalid string or buffer length");
+        std::optional<std::string> text = wideInputText(static_cast<const SQLWCHAR*>(parameter.value),
+                                                        indicator == SQL_NTS ? SQL_NTS : indicator / unitBytes);
+        if (!text)
+            return invalidCharacterValue(statement);
+        given = std::move(*text);
+    } else if (parameter.valueType == SQL_C_DOUBLE) {
+        double number = 0;
+        std::memcpy(&number, parameter.value, sizeof number);
+        given = number;
+    } else {
+        std::int32_t number = 0;
+        std::memcpy(&number, parameter.value, sizeof number);
+        given = std::int64_t{number};
+    }
+    return SQL_SUCCESS;
 }
 
 SQLRETURN valueOf(Statement& statement, const BoundParameter& parameter, jet::Value& value)
@@ -95,30 +240,11 @@ SQLRETURN valueOf(Statement& statement, const BoundParameter& parameter, jet::Va
     }
     if (parameter.value == nullptr)
         return statement.fail("HY009", "Invalid use of null pointer");
-    const ValueKind kind = *kindOfSqlType(parameter.parameterType);
-    std::string text;
-    if (parameter.valueType == SQL_C_CHAR) {
-        if (indicator < 0 && indicator != SQL_NTS)
-            return statement.fail("HY090", "Invalid string or buffer length");
-        const auto* characters = static_cast<const char*>(parameter.value);
-        text = codepage::windows1252ToUtf8(
-            indicator == SQL_NTS ? std::string(characters) : std::string(characters, static_cast<std::size_t>(indicator)));
-    } else if (parameter.valueType == SQL_C_SLONG) {
-        std::int32_t number = 0;
-        std::memcpy(&number, parameter.value, sizeof number);
-        text = std::to_string(number);
-    } else {
-        double number = 0;
-        std::memcpy(&number, parameter.value, sizeof number);
-        if (kind == ValueKind::Real) {
-            value = number;
-            return SQL_SUCCESS;
-        }
-        char digits[32];
-        const auto written = std::to_chars(digits, digits + sizeof digits, number);
-        text.assign(digits, written.ptr);
-    }
-    return valueOfText(statement, text, kind, value);
+    BufferValue given;
+    const SQLRETURN read = readBuffer(statement, parameter, indicator, given);
+    if (!succeeded(read))
+        return read;
+    return valueOfType(statement, given, *parameterTypeOf(parameter.parameterType), value);
 }
 
 }  // namespace
@@ -155,7 +281,7 @@ ODBC_DRIVER_EXPORT SQLRETURN SQL_API SQLBindParameter(SQLHSTMT StatementHandle, 
             return statement.fail("HY105", "Invalid parameter type");
         if (!isSupportedValueType(ValueType))
             return statement.fail("HY003", "Invalid application buffer type");
-        if (!kindOfSqlType(ParameterType))
+        if (!parameterTypeOf(ParameterType))
             return statement.fail("HY004", "Invalid SQL data type");
         if (statement.parameters.size() < ParameterNumber)
             statement.parameters.resize(ParameterNumber);

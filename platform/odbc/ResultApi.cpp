@@ -1,5 +1,6 @@
 // Reading results: column count and descriptions, fetching rows, values as character data,
 // and row counts.
+#include "Utf16.h"
 #include "Windows1252.h"
 #include "ColumnData.h"
 #include "DriverHandles.h"
@@ -96,28 +97,13 @@ SQLRETURN fetchNext(Statement& statement)
     return statement.rowIndex < rowCount ? SQL_SUCCESS : SQL_NO_DATA;
 }
 
-// One column of the current row as character data, in parts when the buffer is short.
-SQLRETURN getData(Statement& statement, SQLUSMALLINT column, SQLSMALLINT targetType,
-                  SQLPOINTER target, SQLLEN bufferLength, SQLLEN* indicator)
+// A value answered in parts when the buffer is short: offset counts the characters already given.
+// The buffer's length and the indicator count bytes.
+template <typename Text>
+SQLRETURN answerInParts(Statement& statement, std::optional<std::size_t>& offset, bool present, const Text& text,
+                        SQLPOINTER target, SQLLEN bufferLength, SQLLEN* indicator)
 {
-    if (!statement.hasResultSet || statement.rowIndex < 0 ||
-        statement.rowIndex >= static_cast<std::ptrdiff_t>(statement.result.rows.size())) {
-        return statement.fail("24000", "Invalid cursor state");
-    }
-    if (!isColumnNumber(statement, column)) {
-        return statement.fail("07009", "Invalid descriptor index");
-    }
-    if (targetType != SQL_C_CHAR && targetType != SQL_C_DEFAULT) {
-        return statement.fail("07006", "Restricted data type attribute violation");
-    }
-    if (bufferLength < 0) {
-        return statement.fail("HY090", "Invalid string or buffer length");
-    }
-    auto& offset = statement.dataOffsets[column - 1];
-    std::string text;
-    const bool present = characterData(statement.result.rows[statement.rowIndex][column - 1],
-                                       statement.result.columns[column - 1].type, text);
-    text = codepage::utf8ToWindows1252(text);
+    constexpr auto unitBytes = static_cast<SQLLEN>(sizeof(typename Text::value_type));
     if (offset && *offset >= text.size()) {
         return SQL_NO_DATA;
     }
@@ -130,14 +116,86 @@ SQLRETURN getData(Statement& statement, SQLUSMALLINT column, SQLSMALLINT targetT
         return SQL_SUCCESS;
     }
     const std::size_t start = offset.value_or(0);
-    const std::string rest = text.substr(start);
-    const SQLRETURN copied = copyText(&statement, rest, target, bufferLength, indicator);
+    const Text rest = text.substr(start);
+    const SQLLEN room = bufferLength / unitBytes;
+    SQLLEN restLength = 0;
+    const SQLRETURN copied = copyText(&statement, rest, target, room, &restLength);
+    if (indicator != nullptr) {
+        *indicator = restLength * unitBytes;
+    }
     std::size_t taken = rest.size();
     if (copied == SQL_SUCCESS_WITH_INFO) {
-        taken = bufferLength > 0 ? static_cast<std::size_t>(bufferLength) - 1 : 0;
+        taken = room > 0 ? static_cast<std::size_t>(room) - 1 : 0;
     }
     offset = start + taken;
     return copied;
+}
+
+// One column of the current row as character data: in the single-byte code page, or as UTF-16
+// for SQL_C_WCHAR.
+SQLRETURN getData(Statement& statement, SQLUSMALLINT column, SQLSMALLINT targetType,
+                  SQLPOINTER target, SQLLEN bufferLength, SQLLEN* indicator)
+{
+    if (!statement.hasResultSet || statement.rowIndex < 0 ||
+        statement.rowIndex >= static_cast<std::ptrdiff_t>(statement.result.rows.size())) {
+        return statement.fail("24000", "Invalid cursor state");
+    }
+    if (!isColumnNumber(statement, column)) {
+        return statement.fail("07009", "Invalid descriptor index");
+    }
+    if (targetType != SQL_C_CHAR && targetType != SQL_C_WCHAR && targetType != SQL_C_DEFAULT) {
+        return statement.fail("07006", "Restricted data type attribute violation");
+    }
+    if (bufferLength < 0) {
+        return statement.fail("HY090", "Invalid string or buffer length");
+    }
+    std::string text;
+    const bool present = characterData(statement.result.rows[statement.rowIndex][column - 1],
+                                       statement.result.columns[column - 1].type, text);
+    auto& offset = statement.dataOffsets[column - 1];
+    if (targetType == SQL_C_WCHAR) {
+        return answerInParts(statement, offset, present, codepage::utf8ToUtf16(text), target, bufferLength, indicator);
+    }
+    return answerInParts(statement, offset, present, codepage::utf8ToWindows1252(text), target, bufferLength,
+                         indicator);
+}
+
+// A text for the application in the encoding of its call: the single-byte code page, or UTF-16.
+std::string inCallEncoding(const std::string& utf8, const SQLCHAR*)
+{
+    return codepage::utf8ToWindows1252(utf8);
+}
+
+std::u16string inCallEncoding(const std::string& utf8, const SQLWCHAR*)
+{
+    return codepage::utf8ToUtf16(utf8);
+}
+
+template <typename Character>
+SQLRETURN describeColumn(SQLHSTMT statementHandle, SQLUSMALLINT columnNumber, Character* columnName,
+                         SQLSMALLINT bufferLength, SQLSMALLINT* nameLength, SQLSMALLINT* dataType,
+                         SQLULEN* columnSize, SQLSMALLINT* decimalDigits, SQLSMALLINT* nullable)
+{
+    return runOn<Statement>(statementHandle, SQL_HANDLE_STMT, [&](Statement& statement) -> SQLRETURN {
+        if (!isColumnNumber(statement, columnNumber)) {
+            return statement.fail("07009", "Invalid descriptor index");
+        }
+        const jet::Column& column = statement.result.columns[columnNumber - 1];
+        const SqlColumnType type = sqlColumnTypeOf(column.type);
+        if (dataType != nullptr) {
+            *dataType = type.type;
+        }
+        if (columnSize != nullptr) {
+            *columnSize = type.size;
+        }
+        if (decimalDigits != nullptr) {
+            *decimalDigits = type.digits;
+        }
+        if (nullable != nullptr) {
+            *nullable = SQL_NULLABLE_UNKNOWN;
+        }
+        return copyText(&statement, inCallEncoding(column.name, columnName), columnName, bufferLength, nameLength);
+    });
 }
 
 }  // namespace
@@ -158,26 +216,18 @@ ODBC_DRIVER_EXPORT SQLRETURN SQL_API SQLDescribeCol(SQLHSTMT StatementHandle, SQ
                                                     SQLULEN* ColumnSize, SQLSMALLINT* DecimalDigits,
                                                     SQLSMALLINT* Nullable)
 {
-    return runOn<Statement>(StatementHandle, SQL_HANDLE_STMT, [&](Statement& statement) -> SQLRETURN {
-        if (!isColumnNumber(statement, ColumnNumber)) {
-            return statement.fail("07009", "Invalid descriptor index");
-        }
-        const jet::Column& column = statement.result.columns[ColumnNumber - 1];
-        const SqlColumnType type = sqlColumnTypeOf(column.type);
-        if (DataType != nullptr) {
-            *DataType = type.type;
-        }
-        if (ColumnSize != nullptr) {
-            *ColumnSize = type.size;
-        }
-        if (DecimalDigits != nullptr) {
-            *DecimalDigits = type.digits;
-        }
-        if (Nullable != nullptr) {
-            *Nullable = SQL_NULLABLE_UNKNOWN;
-        }
-        return copyText(&statement, codepage::utf8ToWindows1252(column.name), ColumnName, BufferLength, NameLength);
-    });
+    return describeColumn(StatementHandle, ColumnNumber, ColumnName, BufferLength, NameLength, DataType, ColumnSize,
+                          DecimalDigits, Nullable);
+}
+
+ODBC_DRIVER_EXPORT SQLRETURN SQL_API SQLDescribeColW(SQLHSTMT StatementHandle, SQLUSMALLINT ColumnNumber,
+                                                     SQLWCHAR* ColumnName, SQLSMALLINT BufferLength,
+                                                     SQLSMALLINT* NameLength, SQLSMALLINT* DataType,
+                                                     SQLULEN* ColumnSize, SQLSMALLINT* DecimalDigits,
+                                                     SQLSMALLINT* Nullable)
+{
+    return describeColumn(StatementHandle, ColumnNumber, ColumnName, BufferLength, NameLength, DataType, ColumnSize,
+                          DecimalDigits, Nullable);
 }
 
 ODBC_DRIVER_EXPORT SQLRETURN SQL_API SQLColAttribute(SQLHSTMT StatementHandle, SQLUSMALLINT ColumnNumber,

@@ -4,6 +4,7 @@
 #include "ParameterValues.h"
 
 #include <cctype>
+#include <optional>
 #include <string_view>
 
 using namespace odbcdriver;
@@ -29,6 +30,9 @@ std::string firstKeyword(std::string_view sql)
 // The SQLSTATE class that best names a database error.
 const char* sqlStateFor(const std::string& error)
 {
+    if (error == jet::kStatementHoldsNul || error == jet::kTextAfterStatement) {
+        return "42000";
+    }
     if (error.find("constraint") != std::string::npos) {
         return "23000";
     }
@@ -87,7 +91,7 @@ SQLRETURN run(Statement& statement, const std::string& sql)
     return SQL_SUCCESS;
 }
 
-SQLRETURN checkedText(Statement& statement, const SQLCHAR* text, SQLINTEGER length, std::string& sql)
+SQLRETURN checkedArguments(Statement& statement, const void* text, SQLINTEGER length)
 {
     if (text == nullptr) {
         return statement.fail("HY009", "Invalid use of null pointer");
@@ -95,8 +99,54 @@ SQLRETURN checkedText(Statement& statement, const SQLCHAR* text, SQLINTEGER leng
     if (length < 0 && length != SQL_NTS) {
         return statement.fail("HY090", "Invalid string or buffer length");
     }
-    sql = codepage::windows1252ToUtf8(inputText(text, length));
     return SQL_SUCCESS;
+}
+
+// The statement text of a call, in UTF-8: from the single-byte code page, or from UTF-16 through
+// the wide calls; the length counts characters.
+SQLRETURN checkedText(Statement& statement, const SQLCHAR* text, SQLINTEGER length, std::string& sql)
+{
+    const SQLRETURN checked = checkedArguments(statement, text, length);
+    if (succeeded(checked)) {
+        sql = codepage::windows1252ToUtf8(inputText(text, length));
+    }
+    return checked;
+}
+
+SQLRETURN checkedText(Statement& statement, const SQLWCHAR* text, SQLINTEGER length, std::string& sql)
+{
+    const SQLRETURN checked = checkedArguments(statement, text, length);
+    if (!succeeded(checked)) {
+        return checked;
+    }
+    std::optional<std::string> utf8 = wideInputText(text, length);
+    if (!utf8) {
+        return statement.fail("42000", "Syntax error or access violation: the statement is not UTF-16 text");
+    }
+    sql = std::move(*utf8);
+    return SQL_SUCCESS;
+}
+
+template <typename Character>
+SQLRETURN executeDirectly(SQLHSTMT statementHandle, const Character* text, SQLINTEGER length)
+{
+    return runOn<Statement>(statementHandle, SQL_HANDLE_STMT, [&](Statement& statement) -> SQLRETURN {
+        std::string sql;
+        const SQLRETURN checked = checkedText(statement, text, length, sql);
+        statement.prepared = false;
+        return succeeded(checked) ? run(statement, sql) : checked;
+    });
+}
+
+template <typename Character>
+SQLRETURN prepare(SQLHSTMT statementHandle, const Character* text, SQLINTEGER length)
+{
+    return runOn<Statement>(statementHandle, SQL_HANDLE_STMT, [&](Statement& statement) -> SQLRETURN {
+        const SQLRETURN checked = checkedText(statement, text, length, statement.preparedText);
+        statement.closeCursor();
+        statement.prepared = succeeded(checked);
+        return checked;
+    });
 }
 
 }  // namespace
@@ -104,22 +154,42 @@ SQLRETURN checkedText(Statement& statement, const SQLCHAR* text, SQLINTEGER leng
 ODBC_DRIVER_EXPORT SQLRETURN SQL_API SQLExecDirect(SQLHSTMT StatementHandle, SQLCHAR* StatementText,
                                                    SQLINTEGER TextLength)
 {
-    return runOn<Statement>(StatementHandle, SQL_HANDLE_STMT, [&](Statement& statement) -> SQLRETURN {
-        std::string sql;
-        const SQLRETURN checked = checkedText(statement, StatementText, TextLength, sql);
-        statement.prepared = false;
-        return succeeded(checked) ? run(statement, sql) : checked;
-    });
+    return executeDirectly(StatementHandle, StatementText, TextLength);
+}
+
+ODBC_DRIVER_EXPORT SQLRETURN SQL_API SQLExecDirectW(SQLHSTMT StatementHandle, SQLWCHAR* StatementText,
+                                                    SQLINTEGER TextLength)
+{
+    return executeDirectly(StatementHandle, StatementText, TextLength);
 }
 
 ODBC_DRIVER_EXPORT SQLRETURN SQL_API SQLPrepare(SQLHSTMT StatementHandle, SQLCHAR* StatementText,
                                                 SQLINTEGER TextLength)
 {
+    return prepare(StatementHandle, StatementText, TextLength);
+}
+
+ODBC_DRIVER_EXPORT SQLRETURN SQL_API SQLPrepareW(SQLHSTMT StatementHandle, SQLWCHAR* StatementText,
+                                                 SQLINTEGER TextLength)
+{
+    return prepare(StatementHandle, StatementText, TextLength);
+}
+
+ODBC_DRIVER_EXPORT SQLRETURN SQL_API SQLNumParams(SQLHSTMT StatementHandle, SQLSMALLINT* ParameterCount)
+{
     return runOn<Statement>(StatementHandle, SQL_HANDLE_STMT, [&](Statement& statement) -> SQLRETURN {
-        const SQLRETURN checked = checkedText(statement, StatementText, TextLength, statement.preparedText);
-        statement.closeCursor();
-        statement.prepared = succeeded(checked);
-        return checked;
+        if (!statement.prepared) {
+            return statement.fail("HY010", "Function sequence error");
+        }
+        int count = 0;
+        std::string error;
+        if (!statement.connection.database->parameterCount(statement.preparedText, count, error)) {
+            return statement.fail(sqlStateFor(error), error);
+        }
+        if (ParameterCount != nullptr) {
+            *ParameterCount = static_cast<SQLSMALLINT>(count);
+        }
+        return SQL_SUCCESS;
     });
 }
 

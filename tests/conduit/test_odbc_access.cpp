@@ -251,4 +251,22 @@ TEST_F(OdbcAccessTest, StatementsRunAgainWithTheValuesOfTheirParameters)
     EXPECT_EQ((GetColumnByIndex(statement, 2, value, 200), value), "");
 }
 
+// The values of one run are never read again: a text run again with fewer values than it has
+// markers fails and changes nothing.
+TEST_F(OdbcAccessTest, AStatementRunAgainWithFewerValuesFails)
+{
+    connect();
+    const std::string insert = "INSERT INTO Patient (PatientId, Names, AccountNumber) VALUES (?, ?, ?)";
+    ASSERT_EQ(ExecuteSQL(connection, insert, {"25001", "'Lee'", "'A-1'"}), 0);
+    EXPECT_EQ(ExecuteSQL(connection, insert, {"25002", "'Ames'"}), 1);
+    EXPECT_EQ(ExecuteSQL(connection, insert, {}), 1);
+    const std::string select = "SELECT Names FROM Patient WHERE PatientId = ? AND AccountNumber = ?";
+    EXPECT_EQ(OpenQuery(connection, statement, select, {"25001"}), 1);
+    EXPECT_EQ(statement, nullptr);
+
+    ASSERT_EQ(OpenQuery(connection, statement, "SELECT COUNT(*) FROM Patient", {}), 0);
+    ASSERT_EQ(SQLFetch(statement), SQL_SUCCESS);
+    EXPECT_EQ((GetColumnByIndex(statement, 1, value, 200), value), "1");
+}
+
 }  // namespace

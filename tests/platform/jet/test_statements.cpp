@@ -175,6 +175,29 @@ TEST_F(JetStatements, OnlyOneStatementRunsPerCall)
     EXPECT_FALSE(connection->execute("   ", affected, error));
 }
 
+// SQLite stops at a NUL: the text before it must not run as if it were the whole statement.
+TEST_F(JetStatements, AStatementHoldingANulIsRefusedWhole)
+{
+    execute("INSERT INTO Doctors (DoctorCode, Description, BillingDoctorCode) VALUES (1, 'A', ''), (2, 'B', '')");
+    using namespace std::string_literals;
+    for (const std::string& sql : {"UPDATE Doctors SET Description = 'X' /* \0 */ WHERE DoctorCode = 1"s,
+                                   "UPDATE Doctors SET Description = 'Y\0' WHERE DoctorCode = 1"s,
+                                   "INSERT INTO Notes (Body) VALUES ('a');\0DELETE FROM Doctors"s}) {
+        long affected = -1;
+        std::string error;
+        EXPECT_FALSE(connection->execute(sql, {}, affected, error)) << sql;
+        EXPECT_EQ(error, jet::kStatementHoldsNul);
+        EXPECT_EQ(affected, 0);
+    }
+    EXPECT_EQ(countDirectly("SELECT COUNT(*) FROM Doctors WHERE Description IN ('A', 'B')"), 2);
+    EXPECT_EQ(countDirectly("SELECT COUNT(*) FROM Notes"), 0);
+
+    Rows rows;
+    std::string error;
+    EXPECT_FALSE(connection->query("SELECT * FROM Doctors WHERE DoctorCode = 1 /*\0*/ OR 1 = 1"s, rows, error));
+    EXPECT_EQ(error, jet::kStatementHoldsNul);
+}
+
 TEST_F(JetStatements, RepeatedQueryTextSeesNewRows)
 {
     const std::string sql = "SELECT * FROM Doctors ORDER BY DoctorCode";

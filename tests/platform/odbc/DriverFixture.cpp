@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -52,6 +53,40 @@ void DriverTest::runOnFile(const std::string& sql)
     ASSERT_EQ(result, SQLITE_OK) << error;
 }
 
+std::string DriverTest::valueOnFile(const std::string& sql)
+{
+    sqlite3* database = nullptr;
+    EXPECT_EQ(sqlite3_open(databasePath.c_str(), &database), SQLITE_OK);
+    sqlite3_stmt* query = nullptr;
+    std::string value;
+    if (sqlite3_prepare_v2(database, sql.c_str(), -1, &query, nullptr) == SQLITE_OK &&
+        sqlite3_step(query) == SQLITE_ROW) {
+        value.assign(static_cast<const char*>(sqlite3_column_blob(query, 0)),
+                     static_cast<std::size_t>(sqlite3_column_bytes(query, 0)));
+    } else {
+        ADD_FAILURE() << sql << ": " << sqlite3_errmsg(database);
+    }
+    sqlite3_finalize(query);
+    sqlite3_close(database);
+    return value;
+}
+
+std::string DriverTest::commandOutput(const std::string& command)
+{
+    std::string output;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    EXPECT_NE(pipe, nullptr) << command;
+    if (pipe == nullptr) {
+        return output;
+    }
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
+        output += buffer;
+    }
+    pclose(pipe);
+    return output;
+}
+
 std::string DriverTest::connectionString(const std::string& user, const std::string& password) const
 {
     return "DRIVER=Microsoft Access Driver (*.mdb);DBQ=" + databasePath + ";SystemDB=" + workgroupPath +
@@ -83,12 +118,17 @@ void DriverTest::connectOrFail()
     ASSERT_TRUE(SQL_SUCCEEDED(result)) << sqlState(SQL_HANDLE_DBC, connection);
 }
 
-SQLRETURN DriverTest::execute(const std::string& sql)
+void DriverTest::newStatement()
 {
     if (statement != SQL_NULL_HSTMT) {
         SQLFreeHandle(SQL_HANDLE_STMT, statement);
     }
-    SQLAllocHandle(SQL_HANDLE_STMT, connection, &statement);
+    ASSERT_EQ(SQLAllocHandle(SQL_HANDLE_STMT, connection, &statement), SQL_SUCCESS);
+}
+
+SQLRETURN DriverTest::execute(const std::string& sql)
+{
+    newStatement();
     std::string text = sql;
     return SQLExecDirect(statement, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS);
 }

@@ -24,6 +24,10 @@ protected:
 
     // Runs SQLite SQL straight on the file, outside the driver.
     void runOnFile(const std::string& sql);
+    // The first column of the first row of a query run straight on the file, as its bytes.
+    std::string valueOnFile(const std::string& sql);
+    // What a program started with the command line wrote, its errors included.
+    std::string commandOutput(const std::string& command);
 
     // "DRIVER=...;DBQ=...;SystemDB=...;UID=...;PWD=...;" with the given account.
     std::string connectionString(const std::string& user = kUser,
@@ -32,6 +36,7 @@ protected:
     void allocateHandles();  // environment (with odbcVersion) and connection, once
     SQLRETURN connect(const std::string& text);
     void connectOrFail();
+    void newStatement();  // frees the statement, if any, and allocates a fresh one
     SQLRETURN execute(const std::string& sql);  // on a fresh statement
     // The first diagnostic record's SQLSTATE of a handle.
     std::string sqlState(SQLSMALLINT handleType, SQLHANDLE handle) const;

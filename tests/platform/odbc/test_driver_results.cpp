@@ -1,6 +1,6 @@
 #include "DriverFixture.h"
 
-#include <sqlite3.h>
+#include <cmath>
 
 namespace odbctest {
 namespace {
@@ -23,6 +23,18 @@ protected:
         const SQLRETURN result = SQLGetData(statement, column, SQL_C_CHAR, buffer, sizeof buffer, &indicator);
         EXPECT_EQ(result, SQL_SUCCESS) << sqlState(SQL_HANDLE_STMT, statement);
         return indicator == SQL_NULL_DATA ? "<null>" : std::string(buffer);
+    }
+
+    // Inserts one row with the value bound to the one column given; the SQLSTATE when refused.
+    std::string insertOne(const std::string& column, SQLSMALLINT valueType, SQLSMALLINT parameterType, void* value)
+    {
+        newStatement();
+        std::string sql = "INSERT INTO Items (" + column + ") VALUES (?)";
+        EXPECT_EQ(SQLPrepare(statement, reinterpret_cast<SQLCHAR*>(sql.data()), SQL_NTS), SQL_SUCCESS);
+        EXPECT_EQ(SQLBindParameter(statement, 1, SQL_PARAM_INPUT, valueType, parameterType, 0, 0, value, 0, nullptr),
+                  SQL_SUCCESS) << sqlState(SQL_HANDLE_STMT, statement);
+        const SQLRETURN result = SQLExecute(statement);
+        return SQL_SUCCEEDED(result) ? "stored" : sqlState(SQL_HANDLE_STMT, statement);
     }
 };
 
@@ -128,15 +140,26 @@ TEST_F(DriverResultTest, TextCrossesInTheSingleByteCodePage)
     ASSERT_EQ(execute("SELECT Name FROM Items WHERE Name = 'Jos\xE9 \x80'"), SQL_SUCCESS);
     ASSERT_EQ(SQLFetch(statement), SQL_SUCCESS);
     EXPECT_EQ(text(1), "Jos\xE9 \x80");
+    EXPECT_EQ(valueOnFile("SELECT Name FROM Items WHERE Code = 9"), "Jos\xC3\xA9 \xE2\x82\xAC");
+}
 
-    sqlite3* database = nullptr;
-    ASSERT_EQ(sqlite3_open(databasePath.c_str(), &database), SQLITE_OK);
-    sqlite3_stmt* query = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(database, "SELECT Name FROM Items WHERE Code = 9", -1, &query, nullptr), SQLITE_OK);
-    ASSERT_EQ(sqlite3_step(query), SQLITE_ROW);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(sqlite3_column_text(query, 0))), "Jos\xC3\xA9 \xE2\x82\xAC");
-    sqlite3_finalize(query);
-    sqlite3_close(database);
+// A text given with its length is taken whole: a NUL inside it, or a second statement, runs nothing.
+TEST_F(DriverResultTest, AStatementGivenWithItsLengthIsTakenWhole)
+{
+    using namespace std::string_literals;
+    for (std::string sql : {"UPDATE Items SET Total = 8 /* \0 */ WHERE Code = 7"s,
+                            "UPDATE Items SET Total = 8; DELETE FROM Items"s}) {
+        newStatement();
+        const auto length = static_cast<SQLINTEGER>(sql.size());
+        EXPECT_EQ(SQLExecDirect(statement, reinterpret_cast<SQLCHAR*>(sql.data()), length), SQL_ERROR);
+        EXPECT_EQ(sqlState(SQL_HANDLE_STMT, statement), "42000");
+        ASSERT_EQ(SQLPrepare(statement, reinterpret_cast<SQLCHAR*>(sql.data()), length), SQL_SUCCESS);
+        EXPECT_EQ(SQLExecute(statement), SQL_ERROR);
+        EXPECT_EQ(sqlState(SQL_HANDLE_STMT, statement), "42000");
+    }
+    ASSERT_EQ(execute("SELECT COUNT(*) FROM Items WHERE Total = 70000 OR Total IS NULL"), SQL_SUCCESS);
+    ASSERT_EQ(SQLFetch(statement), SQL_SUCCESS);
+    EXPECT_EQ(text(1), "2");
 }
 
 // A statement prepared once runs with new values each time, read from the bound buffers.
@@ -204,6 +227,34 @@ TEST_F(DriverResultTest, PreparedStatementsTakeTheValuesBoundToTheirParameters)
     ASSERT_EQ(SQLFetch(statement), SQL_SUCCESS);
     EXPECT_EQ(text(1), "<null>");
     EXPECT_EQ(text(4), "-1");
+}
+
+TEST_F(DriverResultTest, AValueItsParameterTypeCannotHoldIsRefused)
+{
+    std::int32_t tooBig = 70000;
+    char tooBigText[] = "70000";
+    double notANumber = std::nan("");
+    double half = 2.5;
+    char stamp[] = "2026-12-07 08:30:05";
+    char timeOnly[] = "08:30:05";
+    EXPECT_EQ(insertOne("Code", SQL_C_LONG, SQL_SMALLINT, &tooBig), "22003");
+    EXPECT_EQ(insertOne("Code", SQL_C_CHAR, SQL_SMALLINT, tooBigText), "22003");
+    EXPECT_EQ(insertOne("Price", SQL_C_DOUBLE, SQL_DOUBLE, &notANumber), "22003");
+    EXPECT_EQ(insertOne("Total", SQL_C_DOUBLE, SQL_INTEGER, &half), "22001");
+    EXPECT_EQ(insertOne("Day", SQL_C_CHAR, SQL_TYPE_DATE, stamp), "22008");
+    EXPECT_EQ(insertOne("Day", SQL_C_CHAR, SQL_TYPE_DATE, timeOnly), "22007");
+
+    // What fits is stored: SQL_C_LONG is taken as SQL_C_SLONG, a midnight date and time as its date.
+    std::int32_t code = 32767;
+    char midnight[] = "2026-12-07 00:00:00";
+    EXPECT_EQ(insertOne("Code", SQL_C_LONG, SQL_SMALLINT, &code), "stored");
+    EXPECT_EQ(insertOne("Day", SQL_C_CHAR, SQL_TYPE_DATE, midnight), "stored");
+    ASSERT_EQ(execute("SELECT Code, Day FROM Items WHERE Code = 32767 OR Day = '2026-12-07'"), SQL_SUCCESS);
+    ASSERT_EQ(SQLFetch(statement), SQL_SUCCESS);
+    EXPECT_EQ(text(1), "32767");
+    ASSERT_EQ(SQLFetch(statement), SQL_SUCCESS);
+    EXPECT_EQ(text(2), "2026-12-07 00:00:00");
+    EXPECT_EQ(SQLFetch(statement), SQL_NO_DATA);
 }
 
 class DriverOdbc2Test : public DriverTest {};

@@ -1,8 +1,6 @@
 // The driver manager's own query tool reaches the driver through the shipped odbcinst.ini.
 #include "DriverFixture.h"
 
-#include <cstdio>
-
 namespace odbctest {
 namespace {
 
@@ -13,19 +11,7 @@ protected:
     {
         const std::string input = folder.file("statements.sql");
         testsupport::writeFile(input, statements);
-        const std::string command = "isql -v -b -k \"" + connection + "\" < \"" + input + "\" 2>&1";
-        std::string output;
-        FILE* pipe = popen(command.c_str(), "r");
-        EXPECT_NE(pipe, nullptr);
-        if (pipe == nullptr) {
-            return output;
-        }
-        char buffer[512];
-        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
-            output += buffer;
-        }
-        pclose(pipe);
-        return output;
+        return commandOutput("isql -v -b -k \"" + connection + "\" < \"" + input + "\"");
     }
 };
 
