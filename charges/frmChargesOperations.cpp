@@ -68,9 +68,14 @@ void frmCharges::ListView1DblClick()
     if (!item || !records_)
         return;
     records_->SetAbsolutePosition(ListItemPosition(ListView::ItemKey(*item)));
-    MakeCurrentCharge(*records_);
-    if (ShowDialogByName("frmEditCharge", this) && Globals().DialogAccepted)
+    const qint32 position = records_->AbsolutePosition();
+    const ChargeKey key = MakeCurrentCharge(*records_);
+    if (!ShowDialogByName("frmEditCharge", this))
+        return;
+    if (Globals().DialogAccepted)
         Insertado();
+    else
+        DropRowIfNotStored(*records_, position, StoredChargeQuery(key), *ListView1);
 }
 
 void frmCharges::ListView1ColumnClick(int column)

@@ -165,26 +165,12 @@ void ListForm::itemDoubleClicked()
     if (Globals().DialogAccepted)
         Insertado();
     else
-        dropRowIfDeleted(position);
+        DropRowIfNotStored(*rows_, position, parameters_.rowQuery + currentRecordCriteria(), *list_);
 }
 
 QString ListForm::currentRecordCriteria() const
 {
     return parameters_.keyField + "=" + QString::number(parameters_.currentCode.read());
-}
-
-void ListForm::dropRowIfDeleted(qint32 position)
-{
-    RecordsetPtr stored;
-    QString error;
-    if (OpenRecordset(stored, parameters_.rowQuery + currentRecordCriteria(), error) != 0) {
-        ShowMessage(error);
-        return;
-    }
-    if (stored->RecordCount() > 0 || !rows_->SetAbsolutePosition(position))
-        return;
-    rows_->Delete();
-    refill();
 }
 
 void ListForm::Insertado()

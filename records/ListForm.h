@@ -115,9 +115,6 @@ private:
     void itemDoubleClicked();
     // "<key field>=<current code>": the record the current-code global names.
     QString currentRecordCriteria() const;
-    // Takes the row at the position out of the list when its record is no longer stored
-    // (another clerk deleted it since the list was read).
-    void dropRowIfDeleted(qint32 position);
     void releaseRows();
 
     ListFormParameters parameters_;

@@ -426,6 +426,27 @@ TEST_F(ChargesListFormTest, DoubleClickEditsTheSelectedCharge)
     EXPECT_EQ(selected(*list), QStringList({"K0000000002"}));
 }
 
+TEST_F(ChargesListFormTest, AChargeAnotherClerkDeletedIsSaidSoAndItsRowLeavesTheList)
+{
+    run("INSERT INTO EvaluationManagement (EMCode, Description, FacilityTypeCode, ChargeTypeCode, AttentionTypeCode, "
+        "BillingEMCode, RealEMCode) VALUES (10, 'Hospital visit', 1, 1, 2, '99221', 'R99221')");
+    addDecemberCharges();
+    auto list = openList(0);
+    choose(*list, "optAllDates");
+    list->resize(900, 600);
+    list->show();
+    asOtherClerk([&] { run("DELETE FROM PatientCharges WHERE ChargeTime = '10:00:02'"); });
+    onDialog = [](QDialog& dialog) { return dialog.exec(); };
+    ListView& view = *list->List();
+    const QPoint deleted = view.visualItemRect(view.topLevelItem(1)).center();
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, deleted);
+    QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, deleted);
+    EXPECT_EQ(shownDialogs, QStringList({"frmEditCharge"}));
+    EXPECT_EQ(shownMessages, QStringList({"This charge was deleted by another user."}));
+    EXPECT_EQ(shown(*list), QStringList({"ANN ADAMS|12/01/2026|Ready", "BOB BROWN|12/07/2026|Posted",
+                                         "BOB BROWN|12/09/2026|Ready"}));
+}
+
 TEST_F(ChargesListFormTest, EnterEditsAndDeleteDeletesTheSelectedCharge)
 {
     addDecemberCharges();
