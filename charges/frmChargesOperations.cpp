@@ -47,7 +47,9 @@ void frmCharges::Eliminar()
         if (!item->isSelected())
             continue;
         records_->SetAbsolutePosition(ListItemPosition(ListView::ItemKey(*item)));
-        const ChargeKey key = MakeCurrentCharge(*records_);
+        ChargeKey key;
+        if (!MakeCurrentCharge(*records_, key))
+            continue;
         QString error;
         if (DeleteCharge(key.patientId, key.chargeDate, key.chargeTime, error) != 0)
             ShowMessage(error, MessageButtons::Ok);
@@ -69,8 +71,8 @@ void frmCharges::ListView1DblClick()
         return;
     records_->SetAbsolutePosition(ListItemPosition(ListView::ItemKey(*item)));
     const qint32 position = records_->AbsolutePosition();
-    const ChargeKey key = MakeCurrentCharge(*records_);
-    if (!ShowDialogByName("frmEditCharge", this))
+    ChargeKey key;
+    if (!MakeCurrentCharge(*records_, key) || !ShowDialogByName("frmEditCharge", this))
         return;
     if (Globals().DialogAccepted)
         Insertado();
