@@ -157,10 +157,8 @@ void frmAdmitPatient::Command1Click()
 
 void frmAdmitPatient::Command2Click()
 {
-    const QList<QTreeWidgetItem*> selected = ListView1->selectedItems();
-    if (selected.isEmpty() || !visiting_)
-        return;
-    ToggleRowRemoval(*ListView1, *selected.first(), *visiting_);
+    if (visiting_)
+        ToggleSelectedLine(*ListView1, *visiting_);
 }
 
 bool frmAdmitPatient::listsDoctor(qint16 doctorCode)

@@ -47,7 +47,9 @@ void frmCharges::Eliminar()
         if (!item->isSelected())
             continue;
         records_->SetAbsolutePosition(ListItemPosition(ListView::ItemKey(*item)));
-        const ChargeKey key = MakeCurrentCharge(*records_);
+        ChargeKey key;
+        if (!MakeCurrentCharge(*records_, key))
+            continue;
         QString error;
         if (DeleteCharge(key.patientId, key.chargeDate, key.chargeTime, error) != 0)
             ShowMessage(error, MessageButtons::Ok);
@@ -68,9 +70,14 @@ void frmCharges::ListView1DblClick()
     if (!item || !records_)
         return;
     records_->SetAbsolutePosition(ListItemPosition(ListView::ItemKey(*item)));
-    MakeCurrentCharge(*records_);
-    if (ShowDialogByName("frmEditCharge", this) && Globals().DialogAccepted)
+    const qint32 position = records_->AbsolutePosition();
+    ChargeKey key;
+    if (!MakeCurrentCharge(*records_, key) || !ShowDialogByName("frmEditCharge", this))
+        return;
+    if (Globals().DialogAccepted)
         Insertado();
+    else
+        DropRowIfNotStored(*records_, position, StoredChargeQuery(key), *ListView1);
 }
 
 void frmCharges::ListView1ColumnClick(int column)

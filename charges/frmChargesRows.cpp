@@ -1,6 +1,7 @@
 #include "frmChargesRows.h"
 
 #include "AppGlobals.h"
+#include "ProgramIds.h"
 #include "RecordsetValues.h"
 #include "SqlLiterals.h"
 
@@ -17,21 +18,22 @@ bool MoveToCharge(Recordset& charges, const ChargeKey& key)
     const int dateField = charges.FieldIndex("ChargeDate");
     const int timeField = charges.FieldIndex("ChargeTime");
     for (charges.MoveFirst(); !charges.EndOfFile(); charges.MoveNext()) {
-        if (qint16(charges.Field(patientField).toInt()) == key.patientId &&
+        if (charges.Field(patientField).toInt() == key.patientId &&
             charges.Field(dateField).toDate() == key.chargeDate && charges.Field(timeField).toTime() == key.chargeTime)
             return true;
     }
     return false;
 }
 
-ChargeKey MakeCurrentCharge(const Recordset& charges)
+bool MakeCurrentCharge(const Recordset& charges, ChargeKey& key)
 {
-    const ChargeKey key = ChargeKeyOfCurrentRow(charges);
+    key = ChargeKeyOfCurrentRow(charges);
     AppGlobals& globals = Globals();
-    globals.CurrentPatientId = key.patientId;
+    if (!TakeProgramId(key.patientId, QStringLiteral("patient"), globals.CurrentPatientId))
+        return false;
     globals.CurrentChargeDate = key.chargeDate;
     globals.CurrentChargeTime = key.chargeTime;
-    return key;
+    return true;
 }
 
 bool IsReadyCharge(const Recordset& charges)

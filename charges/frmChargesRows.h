@@ -9,8 +9,9 @@ QString StoredChargeQuery(const ChargeKey& key);
 bool MoveToCharge(Recordset& charges, const ChargeKey& key);
 
 // Makes the current row the charge the dialogs and data routines act on (CurrentPatientId,
-// CurrentChargeDate, CurrentChargeTime) and answers its key.
-ChargeKey MakeCurrentCharge(const Recordset& charges);
+// CurrentChargeDate, CurrentChargeTime) and gives its key. False, after a plain message naming
+// the patient's id, for a patient beyond the program's 16-bit ids: no patient is current then.
+bool MakeCurrentCharge(const Recordset& charges, ChargeKey& key);
 
 // Whether the current row's status is 0 (Ready); a Null status is not.
 bool IsReadyCharge(const Recordset& charges);

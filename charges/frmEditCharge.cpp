@@ -2,6 +2,7 @@
 
 #include "AppGlobals.h"
 #include "Messages.h"
+#include "SubListRows.h"
 #include "Twips.h"
 #include "VNSQLCharges.h"
 
@@ -147,8 +148,8 @@ void frmEditCharge::createControls()
             [this] { AddCodes("frmPickDiagnosis", *rsChargeDiagnosis, "DiagnosisCode", *ListView1); });
     connect(Command4, &QPushButton::clicked, this,
             [this] { AddCodes("frmPickProcedures", *rsChargeProcedures, "ProcedureCode", *ListView2); });
-    connect(Command2, &QPushButton::clicked, this, [this] { RemoveSelectedCode(*rsChargeDiagnosis, *ListView1); });
-    connect(Command3, &QPushButton::clicked, this, [this] { RemoveSelectedCode(*rsChargeProcedures, *ListView2); });
+    connect(Command2, &QPushButton::clicked, this, [this] { ToggleSelectedLine(*ListView1, *rsChargeDiagnosis); });
+    connect(Command3, &QPushButton::clicked, this, [this] { ToggleSelectedLine(*ListView2, *rsChargeProcedures); });
     connect(btnOk, &QPushButton::clicked, this, &frmEditCharge::Save);
     connect(btnCancel, &QPushButton::clicked, this, &frmEditCharge::reject);
 }

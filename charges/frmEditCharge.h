@@ -68,7 +68,6 @@ private:
     // The diagnosis and procedure sub-lists.
     bool OpenCodeLists(qint16 patientId, const QDate& chargeDate, const QTime& chargeTime);
     void AddCodes(const QString& pickerName, Recordset& rows, const QString& codeField, ListView& list);
-    void RemoveSelectedCode(Recordset& rows, ListView& list);
     // ";" and each code followed by ";", leaving out the rows marked for removal.
     static QString CodeListText(Recordset& rows, const QString& codeField);
 

@@ -31,15 +31,6 @@ bool openCodeRows(RecordsetPtr& rows, const QString& query, const QString& keyCo
     return true;
 }
 
-QTreeWidgetItem* selectedItem(const ListView& list)
-{
-    QTreeWidgetItem* current = list.currentItem();
-    if (current && current->isSelected())
-        return current;
-    const QList<QTreeWidgetItem*> selected = list.selectedItems();
-    return selected.isEmpty() ? nullptr : selected.first();
-}
-
 }  // namespace
 
 bool frmEditCharge::OpenCodeLists(qint16 patientId, const QDate& chargeDate, const QTime& chargeTime)
@@ -67,12 +58,6 @@ void frmEditCharge::AddCodes(const QString& pickerName, Recordset& rows, const Q
         rows.Update();
     }
     fillCodeList(list, rows);
-}
-
-void frmEditCharge::RemoveSelectedCode(Recordset& rows, ListView& list)
-{
-    if (QTreeWidgetItem* item = selectedItem(list))
-        ToggleRowRemoval(list, *item, rows);
 }
 
 QString frmEditCharge::CodeListText(Recordset& rows, const QString& codeField)

@@ -155,7 +155,7 @@ bool frmEditCharge::LoadExistingCharge()
         return false;
     }
     if (charge->RecordCount() == 0) {
-        ShowMessage("Record not found.  Please report this error!");
+        ShowMessage(DeletedByAnotherUser(stored));  // the charges list takes its row out
         return false;
     }
     charge->MoveFirst();

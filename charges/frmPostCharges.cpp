@@ -74,8 +74,10 @@ frmPostCharges::frmPostCharges(frmCharges& charges, QWidget* parent) : QDialog(p
                                         "proposed. Type the lot for this post.")
                                     .arg(FirstLotOfDay(today))
                                     .arg(LastLotOfDay(today)));
-        TxtLotNumber->setFocus();
     }
+    // The lot is the clerk's one input: what she types replaces the proposal, Enter posts.
+    TxtLotNumber->setFocus();
+    TxtLotNumber->selectAll();
     TxtNumCharges->setText(QString::number(charges_.ChargesToPost));
     charges_.ChargesToPost = 0;
 }

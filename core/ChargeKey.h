@@ -6,9 +6,11 @@
 #include <QTime>
 #include <QtGlobal>
 
-// The key of a charge: patient, creation date and creation time.
+// The key of a charge: patient, creation date and creation time. The patient id is kept as
+// stored, so that a charge of a patient beyond the program's 16-bit ids (ProgramIds.h) is still
+// found, posted and archived as itself.
 struct ChargeKey {
-    qint16 patientId = 0;
+    qint32 patientId = 0;
     QDate chargeDate;
     QTime chargeTime;
 

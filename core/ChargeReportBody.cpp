@@ -26,7 +26,7 @@ ChargeReportBody::ChargeReportBody(bool realCodes)
 
 bool ChargeReportBody::readRecord(const Recordset& records, QString& error)
 {
-    const auto patientId = static_cast<qint16>(records.Field(QStringLiteral("PatientId")).toInt());
+    const qint32 patientId = records.Field(QStringLiteral("PatientId")).toInt();
     const QDate chargeDate = records.Field(QStringLiteral("ChargeDate")).toDate();
     const QTime chargeTime = records.Field(QStringLiteral("ChargeTime")).toTime();
     RecordsetPtr diagnoses = GetChargeDiagnoses(patientId, chargeDate, chargeTime);

@@ -3,6 +3,11 @@
 #include "Recordset.h"
 #include "SqlExecution.h"
 
+QString DeletedByAnotherUser(const StoredRecord& record)
+{
+    return QStringLiteral("This %1 was deleted by another user.").arg(record.name);
+}
+
 StoredRecord StoredRow(const QString& name, const QString& table, const QString& codeColumn, qint32 code)
 {
     return {name, {QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE ") + codeColumn

@@ -21,6 +21,10 @@ struct StoredRecord {
     QStringList queries;
 };
 
+// What an editor says when the record it was opened on is no longer stored, as "This charge was
+// deleted by another user."; the list that opened it takes its row out.
+QString DeletedByAnotherUser(const StoredRecord& record);
+
 // A record that is one row of a table, keyed by one code column.
 StoredRecord StoredRow(const QString& name, const QString& table, const QString& codeColumn, qint32 code);
 

@@ -1,6 +1,7 @@
 #include "VNSQLCharges.h"
 
 #include "AsisRutinasRecordsets.h"
+#include "ProgramIds.h"
 #include "SqlCodes.h"
 #include "SqlExecution.h"
 #include "SqlLiterals.h"
@@ -238,11 +239,13 @@ qint16 ArchiveCharges(const QDate& until, qint32& toArchive, qint16& patientWalk
     QList<ChargeKey> older;
     if (result == 0) {
         bool firstRow = true;
+        qint32 walked = 0;
         for (selection->MoveFirst(); !selection->EndOfFile(); selection->MoveNext()) {
             const ChargeKey key = ChargeKeyOfCurrentRow(*selection);
             // A patient's first row is the latest charge by date of service: it always stays.
-            if (firstRow || key.patientId != patientWalked) {
-                patientWalked = key.patientId;
+            if (firstRow || key.patientId != walked) {
+                walked = key.patientId;
+                HoldProgramId(walked, patientWalked);
                 firstRow = false;
                 continue;
             }

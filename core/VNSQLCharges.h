@@ -56,7 +56,7 @@ qint16 PostCharges(const QList<ChargeKey>& charges, qint32 printLot, QList<Charg
 // before `until`, except each patient's latest one (of two on the same date, the first read).
 // All of them are archived (0) or none. `toArchive` is how many there were, 0 when they could
 // not be read (`error` then begins with the SQL text); `patientWalked` follows the patients
-// as they are walked.
+// as they are walked (0 for one beyond the program's 16-bit ids).
 qint16 ArchiveCharges(const QDate& until, qint32& toArchive, qint16& patientWalked, QString& error);
 
 // Detail rows of a charge; they run inside their caller's transaction.

@@ -1,6 +1,7 @@
 #include "VNSQLPatients.h"
 
 #include "Messages.h"
+#include "ProgramIds.h"
 #include "RecordDeletion.h"
 #include "SqlExecution.h"
 #include "SqlLiterals.h"
@@ -14,14 +15,9 @@ namespace {
 
 // The desktop gives ids from 25000 to the highest its 16-bit ids hold, the handhelds theirs
 // below. A database restored, or filled by an older conduit, may name larger ones: a write for
-// such an id is refused rather than stored under the id cut to 16 bits (40000 as -25536).
+// such an id is refused rather than stored under the id cut to 16 bits (ProgramIds.h).
 constexpr qint32 kFirstDesktopPatientId = 25000;
 constexpr qint32 kLastPatientId = std::numeric_limits<qint16>::max();
-
-bool holdsPatientId(qint32 patientId)
-{
-    return patientId >= std::numeric_limits<qint16>::min() && patientId <= kLastPatientId;
-}
 
 QString changeStamp()
 {
@@ -108,12 +104,9 @@ WriteCheck PatientStored(qint32 patientId)
         StoredRow(QStringLiteral("patient %1").arg(patientId), QStringLiteral("Patient"), QStringLiteral("PatientId"),
                   patientId));
     return [patientId, stored](QString& error) -> qint16 {
-        if (holdsPatientId(patientId))
+        if (IsProgramId(patientId))
             return stored(error);
-        error = QStringLiteral("Patient id %1 is beyond the highest id this program can hold (%2): nothing can be "
-                               "stored for this patient here.")
-                    .arg(patientId)
-                    .arg(kLastPatientId);
+        error = IdBeyondProgramText(QStringLiteral("patient"), patientId);
         return 2;
     };
 }

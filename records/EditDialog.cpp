@@ -94,7 +94,7 @@ void EditDialog::Load()
         // takes its row out when this dialog closes.
         const RecordsetPtr row = parameters_.readRecord(currentCode());
         if (!row || row->RecordCount() == 0) {
-            ShowMessage("This " + stored.name + " was deleted by another user.");
+            ShowMessage(DeletedByAnotherUser(stored));
             return;
         }
         row->MoveFirst();

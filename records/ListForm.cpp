@@ -145,9 +145,9 @@ QList<QTreeWidgetItem*> ListForm::selectedItemsFromLast() const
     return selected;
 }
 
-void ListForm::takeCurrentCode()
+bool ListForm::takeCurrentCode()
 {
-    parameters_.currentCode.write(rows_->Field(parameters_.keyField).toInt());
+    return parameters_.currentCode.take(rows_->Field(parameters_.keyField).toLongLong(), parameters_.recordName);
 }
 
 void ListForm::itemDoubleClicked()
@@ -160,31 +160,18 @@ void ListForm::itemDoubleClicked()
     if (!item || !positionOn(*item))
         return;
     const qint32 position = rows_->AbsolutePosition();
-    takeCurrentCode();
+    if (!takeCurrentCode())
+        return;
     ShowDialogByName(parameters_.editDialog, this);
     if (Globals().DialogAccepted)
         Insertado();
     else
-        dropRowIfDeleted(position);
+        DropRowIfNotStored(*rows_, position, parameters_.rowQuery + currentRecordCriteria(), *list_);
 }
 
 QString ListForm::currentRecordCriteria() const
 {
     return parameters_.keyField + "=" + QString::number(parameters_.currentCode.read());
-}
-
-void ListForm::dropRowIfDeleted(qint32 position)
-{
-    RecordsetPtr stored;
-    QString error;
-    if (OpenRecordset(stored, parameters_.rowQuery + currentRecordCriteria(), error) != 0) {
-        ShowMessage(error);
-        return;
-    }
-    if (stored->RecordCount() > 0 || !rows_->SetAbsolutePosition(position))
-        return;
-    rows_->Delete();
-    refill();
 }
 
 void ListForm::Insertado()
@@ -202,9 +189,8 @@ void ListForm::Eliminar()
     if (ShowMessage(parameters_.deletePrompt, MessageButtons::OkCancel) != MessageAnswer::Ok)
         return;
     for (QTreeWidgetItem* item : selectedItemsFromLast()) {
-        if (!positionOn(*item))
+        if (!positionOn(*item) || !takeCurrentCode())
             continue;
-        takeCurrentCode();
         QString error;
         if (deleteCurrentRecord(error) != 0)
             ShowMessage(error);

@@ -1,6 +1,7 @@
 #pragma once
 #include "AppGlobals.h"
 #include "ListView.h"
+#include "ProgramIds.h"
 #include "Recordset.h"
 
 #include <QString>
@@ -8,6 +9,7 @@
 #include <QtGlobal>
 
 #include <functional>
+#include <type_traits>
 #include <vector>
 
 // The base of every list form of the main window. A list derives from ListForm, fills a
@@ -36,17 +38,27 @@ struct ListFilter {
     QString reportName;  // in the printed title; "" leaves the parentheses empty
 };
 
-// Reads and writes one current-code global (16- or 32-bit).
+// Reads and takes one current-code global (16- or 32-bit).
 struct CodeGlobal {
     std::function<qint32()> read;
-    std::function<void(qint32)> write;
+    // Takes a stored code. A 16-bit global refuses a code beyond it with a plain message that
+    // names the code and the record ("patient"): false, the global 0 (TakeProgramId).
+    std::function<bool(qint64 code, const QString& record)> take;
 };
 
 template <typename Code>
 CodeGlobal GlobalCode(Code AppGlobals::*member)
 {
+    static_assert(std::is_same_v<Code, qint16> || std::is_same_v<Code, qint32>);
     return {[member] { return qint32(Globals().*member); },
-            [member](qint32 code) { Globals().*member = Code(code); }};
+            [member](qint64 code, const QString& record) {
+                if constexpr (std::is_same_v<Code, qint16>) {
+                    return TakeProgramId(code, record, Globals().*member);
+                } else {
+                    Globals().*member = Code(code);
+                    return true;
+                }
+            }};
 }
 
 struct ListFormParameters {
@@ -61,6 +73,7 @@ struct ListFormParameters {
     QString rowQuery;  // followed by "<keyField>=<code>" to re-read one row
     QString keyField;
     CodeGlobal currentCode;
+    QString recordName;  // what a row is, as messages name it ("patient")
     QString editDialog;
     std::function<qint16(qint32 code, QString& error)> deleteRoutine;
     QString deletePrompt;
@@ -92,8 +105,9 @@ public:
 protected:
     // The SQL text and initial sort of a filter; false for a filter the list does not show.
     virtual bool queryOfFilter(qint16 filter, QString& sql, QString& initialSort) const;
-    // Sets the current-code global(s) from the recordset's current row.
-    virtual void takeCurrentCode();
+    // Sets the current-code global(s) from the recordset's current row; false, after a plain
+    // message, when the global cannot hold the row's code.
+    virtual bool takeCurrentCode();
     // Deletes the record of the recordset's current row (after takeCurrentCode).
     virtual qint16 deleteCurrentRecord(QString& error);
     virtual QString reportTitle() const;
@@ -115,9 +129,6 @@ private:
     void itemDoubleClicked();
     // "<key field>=<current code>": the record the current-code global names.
     QString currentRecordCriteria() const;
-    // Takes the row at the position out of the list when its record is no longer stored
-    // (another clerk deleted it since the list was read).
-    void dropRowIfDeleted(qint32 position);
     void releaseRows();
 
     ListFormParameters parameters_;

@@ -1,8 +1,5 @@
 #include "ProviderSubList.h"
 
-#include "ListViewRoutines.h"
-#include "SubListRows.h"
-
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -27,30 +24,4 @@ SubListFrame MakeSubListFrame(QWidget& parent, const QString& title, const ListC
     layout->addWidget(made.list);
     layout->addLayout(buttons);
     return made;
-}
-
-QTreeWidgetItem* SelectedLine(const ListView& list)
-{
-    QTreeWidgetItem* current = list.currentItem();
-    if (current && current->isSelected())
-        return current;
-    const QList<QTreeWidgetItem*> selected = list.selectedItems();
-    return selected.isEmpty() ? nullptr : selected.first();
-}
-
-bool PositionOnLine(Recordset& rows, const QTreeWidgetItem& line)
-{
-    return rows.SetAbsolutePosition(ListItemPosition(ListView::ItemKey(line)));
-}
-
-qint16 ToggleSelectedLine(ListView& list, Recordset& rows)
-{
-    QTreeWidgetItem* line = SelectedLine(list);
-    if (!line || !PositionOnLine(rows, *line))
-        return -1;
-    const qint16 before = qint16(rows.Field("checked").toInt());
-    ToggleRowRemoval(list, *line, rows);
-    if (before == RowAdded)
-        ClearListSelection(list);
-    return before;
 }

@@ -64,7 +64,8 @@ void SingleChoicePicker::okClicked()
         ShowMessage(parameters_.nothingSelectedMessage);
         return;
     }
-    parameters_.pickedCode.write(rows_->Field(parameters_.codeField).toInt());
+    if (!parameters_.pickedCode.take(rows_->Field(parameters_.codeField).toLongLong(), parameters_.recordName))
+        return;
     if (parameters_.takeOtherResults)
         parameters_.takeOtherResults(*rows_);
     accept();
@@ -72,6 +73,6 @@ void SingleChoicePicker::okClicked()
 
 void SingleChoicePicker::reject()
 {
-    parameters_.pickedCode.write(0);
+    parameters_.pickedCode.take(0, parameters_.recordName);
     QDialog::reject();
 }

@@ -24,6 +24,7 @@ ListFormParameters diagnosisListParameters()
     parameters.rowQuery = "SELECT * FROM DiagnosisDescriptive WHERE ";
     parameters.keyField = "DiagnosisCode";
     parameters.currentCode = GlobalCode(&AppGlobals::CurrentDiagnosisCode);
+    parameters.recordName = "diagnosis";
     parameters.editDialog = "frmEditDiagnosis";
     parameters.deleteRoutine = [](qint32 code, QString& error) { return DeleteDiagnosis(qint16(code), error); };
     parameters.deletePrompt = "Are you sure you want to delete the selected Diagnosis?";

@@ -24,6 +24,7 @@ ListFormParameters diagnosisFamilyListParameters()
     parameters.rowQuery = "SELECT * FROM DiagnosisFamily WHERE ";
     parameters.keyField = "DiagnosisFamilyCode";
     parameters.currentCode = GlobalCode(&AppGlobals::CurrentDiagnosisFamilyCode);
+    parameters.recordName = "diagnosis group";
     parameters.editDialog = "frmEditDiagnosisFamily";
     parameters.deleteRoutine = [](qint32 code, QString& error) {
         return DeleteDiagnosisFamily(qint16(code), error);

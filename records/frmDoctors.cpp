@@ -20,6 +20,7 @@ ListFormParameters doctorListParameters()
     parameters.rowQuery = "SELECT * FROM Doctors WHERE ";
     parameters.keyField = "DoctorCode";
     parameters.currentCode = GlobalCode(&AppGlobals::CurrentDoctorCode);
+    parameters.recordName = "doctor";
     parameters.editDialog = "frmEditDoctor";
     parameters.deleteRoutine = [](qint32 code, QString& error) { return DeleteDoctor(qint16(code), error); };
     parameters.deletePrompt = "Are you sure you want to delete the selected Doctors?";

@@ -32,6 +32,7 @@ ListFormParameters emCodeListParameters()
     parameters.rowQuery = "SELECT * FROM EMCodesDescriptive WHERE ";
     parameters.keyField = "EMCode";
     parameters.currentCode = GlobalCode(&AppGlobals::CurrentEMCode);
+    parameters.recordName = "E&M code";
     parameters.editDialog = "frmEditEMCode";
     parameters.deleteRoutine = [](qint32 code, QString& error) { return DeleteEMCode(code, error); };
     parameters.deletePrompt = "Are you sure you want to delete the selected EMCodes?";

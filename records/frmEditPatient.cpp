@@ -136,16 +136,8 @@ void frmEditPatient::appendPickedItems()
 
 void frmEditPatient::removeClicked()
 {
-    const QList<QTreeWidgetItem*> selected = historyList_->selectedItems();
-    if (!history_ || selected.isEmpty())
-        return;
-    QTreeWidgetItem& item = *selected.first();
-    const bool added = history_->SetAbsolutePosition(ListItemPosition(ListView::ItemKey(item))) &&
-                       history_->Field("checked").toInt() == RowAdded;
-    ToggleRowRemoval(*historyList_, item, *history_);
-    // A row added here goes at once and the list is shown afresh, with nothing selected.
-    if (added)
-        ClearListSelection(*historyList_);
+    if (history_)
+        ToggleSelectedLine(*historyList_, *history_);
 }
 
 qint16 frmEditPatient::chosenInsuranceCode() const

@@ -26,6 +26,7 @@ ListFormParameters facilityListParameters()
     parameters.rowQuery = "SELECT * FROM FacilitiesDescriptive WHERE ";
     parameters.keyField = "FacilityCode";
     parameters.currentCode = GlobalCode(&AppGlobals::CurrentFacilityCode);
+    parameters.recordName = "facility";
     parameters.editDialog = "frmEditFacility";
     parameters.deleteRoutine = [](qint32 code, QString& error) { return DeleteFacility(qint16(code), error); };
     parameters.deletePrompt = "Are you sure you want to delete the selected Facilites?";

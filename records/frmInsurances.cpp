@@ -20,6 +20,7 @@ ListFormParameters insuranceListParameters()
     parameters.rowQuery = "SELECT * FROM Insurance WHERE ";
     parameters.keyField = "InsuranceCode";
     parameters.currentCode = GlobalCode(&AppGlobals::CurrentInsuranceCode);
+    parameters.recordName = "insurance";
     parameters.editDialog = "frmEditInsurance";
     parameters.deleteRoutine = [](qint32 code, QString& error) { return DeleteInsurance(qint16(code), error); };
     parameters.deletePrompt = "Are you sure you want to delete the selected Insurances?";

@@ -18,7 +18,7 @@ namespace {
 
 constexpr int kEntryLength = 10;
 
-QString mergeQuery(const QList<qint16>& ids)
+QString mergeQuery(const QList<qint32>& ids)
 {
     QString sql = "SELECT * FROM PatientsDescriptive";
     for (int index = 0; index < ids.size(); ++index)
@@ -33,11 +33,11 @@ QString MergeListEntry(qint16 patientId)
     return ("0000000000" + QString::number(patientId)).right(kEntryLength);
 }
 
-QList<qint16> MergeListIds(const QString& mergeList)
+QList<qint32> MergeListIds(const QString& mergeList)
 {
-    QList<qint16> ids;
+    QList<qint32> ids;
     for (qsizetype start = 0; start + kEntryLength <= mergeList.size(); start += kEntryLength)
-        ids.append(qint16(mergeList.mid(start, kEntryLength).toInt()));
+        ids.append(mergeList.mid(start, kEntryLength).toInt());
     return ids;
 }
 
@@ -73,7 +73,7 @@ void frmMergePatients::load()
 {
     Globals().DialogAccepted = false;
     closeOnActivate_ = true;
-    const QList<qint16> ids = MergeListIds(Globals().MergePatientList);
+    const QList<qint32> ids = MergeListIds(Globals().MergePatientList);
     // Fewer than two ids would open every patient (no criterion) or a single one.
     if (ids.size() >= 2) {
         QString error;
@@ -103,10 +103,10 @@ void frmMergePatients::mergeClicked()
         return;  // nothing was loaded to merge
     const QList<QTreeWidgetItem*> selected = list_->selectedItems();
     if (!selected.isEmpty() && patients_->SetAbsolutePosition(ListItemPosition(ListView::ItemKey(*selected.first())))) {
-        const qint16 target = qint16(patients_->Field("PatientId").toInt());
+        const qint32 target = patients_->Field("PatientId").toInt();
         for (qint32 row = 1; row <= patients_->RecordCount(); ++row) {
             patients_->SetAbsolutePosition(row);
-            const qint16 source = qint16(patients_->Field("PatientId").toInt());
+            const qint32 source = patients_->Field("PatientId").toInt();
             if (source == target)
                 continue;
             QString error;

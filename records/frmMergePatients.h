@@ -9,8 +9,9 @@
 
 // One patient of a merge list: the id's decimal digits left-filled with "0" to ten characters.
 QString MergeListEntry(qint16 patientId);
-// The ids of a merge list, ten characters each, in their order.
-QList<qint16> MergeListIds(const QString& mergeList);
+// The ids of a merge list, ten characters each, in their order, as written (never cut to 16
+// bits: the merge routine refuses an id the program cannot hold, naming it).
+QList<qint32> MergeListIds(const QString& mergeList);
 
 // Joins the records of one person entered as several patients: the user picks the
 // destination among the patients of MergePatientList and every charge of the others moves to

@@ -3,6 +3,7 @@
 #include "FormRegistry.h"
 #include "ListViewRoutines.h"
 #include "Messages.h"
+#include "ProgramIds.h"
 #include "VNSQLPatients.h"
 #include "ViewerCommandLine.h"
 #include "frmMergePatients.h"
@@ -38,6 +39,7 @@ ListFormParameters patientListParameters()
     parameters.rowQuery = "SELECT * FROM PatientsDescriptive WHERE ";
     parameters.keyField = "PatientId";
     parameters.currentCode = GlobalCode(&AppGlobals::CurrentPatientId);
+    parameters.recordName = "patient";
     parameters.editDialog = "frmEditPatient";
     parameters.deleteRoutine = [](qint32 code, QString& error) { return DeletePatient(qint16(code), error); };
     parameters.deletePrompt = "Are You sure you want to delete the selected Patients?";
@@ -71,9 +73,8 @@ QList<qint32> frmPatients::selectedPositionsFromLast() const
 void frmPatients::showForEachSelected(const QString& dialogName)
 {
     for (qint32 position : selectedPositionsFromLast()) {
-        if (!rows() || !rows()->SetAbsolutePosition(position))
+        if (!rows() || !rows()->SetAbsolutePosition(position) || !takeCurrentCode())
             continue;
-        takeCurrentCode();
         ShowDialogByName(dialogName, this);
         // These dialogs answer nothing: the row is re-read whatever the user did.
         Insertado();
@@ -96,8 +97,15 @@ void frmPatients::Merge()
     QString& mergeList = Globals().MergePatientList;
     mergeList.clear();
     for (qint32 position : selectedPositionsFromLast()) {
-        if (rows() && rows()->SetAbsolutePosition(position))
-            mergeList += MergeListEntry(qint16(rows()->Field("PatientId").toInt()));
+        if (!rows() || !rows()->SetAbsolutePosition(position))
+            continue;
+        // A patient the program cannot hold is refused here, before any charge of the others moves.
+        qint16 patientId = 0;
+        if (!TakeProgramId(rows()->Field("PatientId").toLongLong(), "patient", patientId)) {
+            update();
+            return;
+        }
+        mergeList += MergeListEntry(patientId);
     }
     if (mergeList.size() < 11) {
         ShowMessage("You have to select at least 2 patients!");

@@ -3,7 +3,7 @@
 frmPickInsurance::frmPickInsurance(QWidget* parent)
     : SingleChoicePicker({"frmPickInsurance", "Insurance selection", [] { return QString("SELECT * FROM Insurance"); },
                           {{"Description", "Description", 2880}}, "InsuranceCode",
-                          GlobalCode(&AppGlobals::PickedInsuranceCode), {}, "Select an Insurance first"},
+                          "insurance", GlobalCode(&AppGlobals::PickedInsuranceCode), {}, "Select an Insurance first"},
                          parent)
 {
 }

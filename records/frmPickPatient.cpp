@@ -17,7 +17,7 @@ QString patientQuery()
 frmPickPatient::frmPickPatient(QWidget* parent)
     : SingleChoicePicker({"frmPickPatient", "Patient selection", patientQuery,
                           {{"Names", "Names", 2880}, {"DateOfBirth", "DOB", 1440}}, "PatientId",
-                          GlobalCode(&AppGlobals::PickedPatientId), {}, "Select a Patiente first"},
+                          "patient", GlobalCode(&AppGlobals::PickedPatientId), {}, "Select a Patiente first"},
                          parent)
 {
 }

@@ -23,6 +23,7 @@ ListFormParameters procedureListParameters()
     parameters.rowQuery = "SELECT * FROM Procedures WHERE ";
     parameters.keyField = "ProcedureCode";
     parameters.currentCode = GlobalCode(&AppGlobals::CurrentProcedureCode);
+    parameters.recordName = "procedure";
     parameters.editDialog = "frmEditProcedure";
     parameters.deleteRoutine = [](qint32 code, QString& error) { return DeleteProcedure(qint16(code), error); };
     parameters.deletePrompt = "Are you sure you want to delete the selected Procedures?";

@@ -25,6 +25,7 @@ ListFormParameters sicknessListParameters()
     parameters.rowQuery = "SELECT * FROM SicknessDescriptive WHERE ";
     parameters.keyField = "SicknessCode";
     parameters.currentCode = GlobalCode(&AppGlobals::CurrentSicknessCode);
+    parameters.recordName = "history item";
     parameters.editDialog = "frmEditSickness";
     parameters.deleteRoutine = [](qint32 code, QString& error) { return DeleteSickness(qint16(code), error); };
     parameters.deletePrompt = "Are you sure you want to delete the selected Sickness?";

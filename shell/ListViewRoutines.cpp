@@ -320,6 +320,20 @@ void RefreshListRow(RecordsetPtr& recordset, const QString& baseQuery, const QSt
     ShowMergedRow(list, *recordset);
 }
 
+void DropRowIfNotStored(Recordset& recordset, qint32 position, const QString& query, ListView& list)
+{
+    RecordsetPtr stored;
+    QString error;
+    if (OpenRecordset(stored, query, error) != 0) {
+        ShowMessage(error, MessageButtons::Ok);
+        return;
+    }
+    if (stored->RecordCount() > 0 || !recordset.SetAbsolutePosition(position))
+        return;
+    recordset.Delete();
+    FillListView(list, recordset);
+}
+
 QString SortAfterColumnClick(const QString& sort, const QString& key, bool delimited)
 {
     const QString sortKey = delimited ? " " + key + " " : key;

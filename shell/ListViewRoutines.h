@@ -35,6 +35,11 @@ void ShowMergedRow(ListView& list, Recordset& recordset);
 // row. A query error is shown and changes nothing.
 void RefreshListRow(RecordsetPtr& recordset, const QString& baseQuery, const QString& criteria, ListView& list);
 
+// After a dialog on the row at `position` closed without storing it: when the query finds the
+// row's record no longer stored (another user deleted it), the row leaves the recordset and the
+// list is refilled. A query error is shown and changes nothing.
+void DropRowIfNotStored(Recordset& recordset, qint32 position, const QString& query, ListView& list);
+
 // The sort after a click on the column showing field `key`: the key moves to the front, or the
 // sort stays when it already leads. Lists whose sort names carry a blank on each side pass
 // delimited, so a key never matches inside a longer name.

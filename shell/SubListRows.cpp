@@ -31,9 +31,23 @@ void FillSubList(ListView& list, Recordset& rows)
     }
 }
 
+QTreeWidgetItem* SelectedLine(const ListView& list)
+{
+    QTreeWidgetItem* current = list.currentItem();
+    if (current && current->isSelected())
+        return current;
+    const QList<QTreeWidgetItem*> selected = list.selectedItems();
+    return selected.isEmpty() ? nullptr : selected.first();
+}
+
+bool PositionOnLine(Recordset& rows, const QTreeWidgetItem& line)
+{
+    return rows.SetAbsolutePosition(ListItemPosition(ListView::ItemKey(line)));
+}
+
 void ToggleRowRemoval(ListView& list, QTreeWidgetItem& item, Recordset& rows)
 {
-    if (!rows.SetAbsolutePosition(ListItemPosition(ListView::ItemKey(item))))
+    if (!PositionOnLine(rows, item))
         return;
     switch (rowState(rows)) {
     case RowAdded:
@@ -52,4 +66,16 @@ void ToggleRowRemoval(ListView& list, QTreeWidgetItem& item, Recordset& rows)
         item.setText(0, kMark + item.text(0));
         return;
     }
+}
+
+qint16 ToggleSelectedLine(ListView& list, Recordset& rows)
+{
+    // Left on the button the mouse pressed, Enter would toggle the row back.
+    list.setFocus(Qt::OtherFocusReason);
+    QTreeWidgetItem* line = SelectedLine(list);
+    if (!line || !PositionOnLine(rows, *line))
+        return -1;
+    const qint16 before = rowState(rows);
+    ToggleRowRemoval(list, *line, rows);
+    return before;
 }

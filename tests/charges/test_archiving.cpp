@@ -57,6 +57,17 @@ TEST_F(ArchivingTest, EarlierChargesAreArchivedAndEachPatientsLatestStays)
     EXPECT_EQ(stored()[2], "25000|2026-03-20|0|0") << "the latest is always kept";
 }
 
+TEST_F(ArchivingTest, APatientBeyondTheProgramsIdsHasHisOwnChargesArchived)
+{
+    run("INSERT INTO Patient (PatientId, Names, InsuranceCode) VALUES (40000, 'ZELLER, MARGUERITE', 1)");
+    addCharge(40000, "2026-01-10", 1, 1, 5, 1);
+    addCharge(40000, "2026-03-20", 1, 0, 0, 2);
+    EXPECT_TRUE(archiveUntil(QDate(2026, 4, 1)));
+    EXPECT_EQ(shownMessages, QStringList({"Process ended successfully"}));
+    EXPECT_EQ(stored(), QStringList({"40000|2026-01-10|2|5", "40000|2026-03-20|0|0"}));
+    EXPECT_EQ(Globals().CurrentPatientId, 0) << "no patient the program cannot hold is current";
+}
+
 TEST_F(ArchivingTest, ArchivedChargesDoNotCountAsTheLatest)
 {
     addCharge(25001, "2026-03-25", 1, 2, 0, 1);

@@ -368,11 +368,11 @@ TEST_F(StoredChargeLoadTest, ACoveringDoctorShowsUnderHisOwnEntry)
     EXPECT_EQ(shown(dialog, "CBDoctors"), "Dr. Cole");
 }
 
-TEST_F(StoredChargeLoadTest, AChargeRemovedMeanwhileIsNotFound)
+TEST_F(StoredChargeLoadTest, AChargeRemovedMeanwhileIsSaidToBeDeletedByAnotherUser)
 {
     run("DELETE FROM PatientCharges");
     frmEditCharge dialog;
-    EXPECT_EQ(shownMessages, QStringList({"Record not found.  Please report this error!"}));
+    EXPECT_EQ(shownMessages, QStringList({"This charge was deleted by another user."}));
     EXPECT_TRUE(dialog.CloseOnActivate());
 }
 

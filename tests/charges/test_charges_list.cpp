@@ -5,6 +5,7 @@
 #include "UserSettings.h"
 #include "frmCharges.h"
 
+#include <QCheckBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -424,6 +425,67 @@ TEST_F(ChargesListFormTest, DoubleClickEditsTheSelectedCharge)
     list->ListView1DblClick();
     EXPECT_EQ(shown(*list)[1], "ANN ADAMS|12/31/2026|Posted");
     EXPECT_EQ(selected(*list), QStringList({"K0000000002"}));
+}
+
+TEST_F(ChargesListFormTest, AChargeAnotherClerkDeletedIsSaidSoAndItsRowLeavesTheList)
+{
+    run("INSERT INTO EvaluationManagement (EMCode, Description, FacilityTypeCode, ChargeTypeCode, AttentionTypeCode, "
+        "BillingEMCode, RealEMCode) VALUES (10, 'Hospital visit', 1, 1, 2, '99221', 'R99221')");
+    addDecemberCharges();
+    auto list = openList(0);
+    choose(*list, "optAllDates");
+    list->resize(900, 600);
+    list->show();
+    asOtherClerk([&] { run("DELETE FROM PatientCharges WHERE ChargeTime = '10:00:02'"); });
+    onDialog = [](QDialog& dialog) { return dialog.exec(); };
+    ListView& view = *list->List();
+    const QPoint deleted = view.visualItemRect(view.topLevelItem(1)).center();
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, deleted);
+    QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, deleted);
+    EXPECT_EQ(shownDialogs, QStringList({"frmEditCharge"}));
+    EXPECT_EQ(shownMessages, QStringList({"This charge was deleted by another user."}));
+    EXPECT_EQ(shown(*list), QStringList({"ANN ADAMS|12/01/2026|Ready", "BOB BROWN|12/07/2026|Posted",
+                                         "BOB BROWN|12/09/2026|Ready"}));
+}
+
+// A charge stored before for a patient beyond the program's 16-bit ids (a handheld's 40000):
+// opening or deleting it is refused with a message naming his id, and a post marks it under
+// its own key, not under the id cut to -25536.
+TEST_F(ChargesListFormTest, AChargeOfAPatientBeyondTheProgramsIdsIsRefusedWithHisIdAndPostsUnderIt)
+{
+    run("INSERT INTO Patient (PatientId, Names, InsuranceCode, InFacilityCode, InWardCode, InDoctorCode) "
+        "VALUES (40000, 'ZELLER, MARGUERITE', 1, 0, 0, 0)");
+    addCharge(25000, "2026-12-01", 1, 0, 0, 1);
+    addCharge(40000, "2026-12-02", 1, 0, 0, 2);
+    registerStandInDialog("frmEditCharge");
+    onDialog = [](QDialog& dialog) {
+        if (dialog.objectName() == "frmPostCharges") {
+            dialog.findChild<QCheckBox*>("chkPrint")->setChecked(false);
+            QTest::mouseClick(dialog.findChild<QPushButton*>("OKButton"), Qt::LeftButton);
+        }
+        return dialog.result();
+    };
+    auto list = openList(0);
+    choose(*list, "optAllDates");
+    list->resize(900, 600);
+    list->show();
+    ListView& view = *list->List();
+    const QPoint zeller = view.visualItemRect(view.topLevelItem(1)).center();
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, zeller);
+    QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, zeller);
+    QTest::keyClick(&view, Qt::Key_Delete);
+    const QString refused = "Patient id 40000 is beyond the highest id this program can hold (32767): nothing "
+                            "can be stored for this patient here.";
+    EXPECT_EQ(shownMessages, QStringList({refused, "Are you sure you want to delete the selected Charges?", refused}));
+    EXPECT_TRUE(shownDialogs.isEmpty());
+    EXPECT_EQ(shown(*list), QStringList({"ANN ADAMS|12/01/2026|Ready", "ZELLER, MARGUERITE|12/02/2026|Ready"}));
+
+    shownMessages.clear();
+    list->Post();
+    EXPECT_EQ(shownMessages, QStringList());
+    EXPECT_EQ(rows("SELECT PatientId, Status FROM PatientCharges ORDER BY PatientId"),
+              QStringList({"25000|1", "40000|1"}));
+    EXPECT_EQ(shown(*list), QStringList({"ANN ADAMS|12/01/2026|Posted", "ZELLER, MARGUERITE|12/02/2026|Posted"}));
 }
 
 TEST_F(ChargesListFormTest, EnterEditsAndDeleteDeletesTheSelectedCharge)

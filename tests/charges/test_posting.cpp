@@ -273,6 +273,26 @@ TEST_F(PostingTest, EachPostProposesTheFirstLotOfTheDayNoChargeHolds)
     EXPECT_EQ(rows("SELECT COUNT(*) FROM PatientCharges WHERE PrintLot = 555"), QStringList({"1"}));
 }
 
+// The lot is the clerk's one input: the dialog opens in its box with the proposal selected, so
+// what she types replaces it and Enter posts under it.
+TEST_F(PostingTest, TheDialogOpensInTheLotBoxSoTypingALotAndEnterPostUnderIt)
+{
+    auto list = openList(0);
+    list->Refresca();
+    QString focused;
+    answer = [&focused](QDialog& dialog) {
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        focused = dialog.focusWidget()->objectName();
+        QTest::keyClicks(dialog.focusWidget(), "4242");
+        QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
+    };
+    list->Post();
+    EXPECT_EQ(focused, "TxtLotNumber");
+    EXPECT_EQ(rows("SELECT PrintLot, COUNT(*) FROM PatientCharges WHERE Status = 1 GROUP BY PrintLot"),
+              QStringList({"5|1", "4242|3"}));
+}
+
 TEST_F(PostingTest, ALotThatIsNoPositiveWholeNumberIsRefusedWithAMessage)
 {
     auto list = openList(0);

@@ -1,4 +1,5 @@
-// Enter after a dialog that adds to a sub-list of the charge editor or the admission dialog.
+// Enter after a dialog that adds to a sub-list of the charge editor or the admission dialog, or
+// after its remove button.
 #include "ChargeEditorFixture.h"
 #include "ChargesListFixture.h"
 
@@ -15,6 +16,16 @@ void showActive(QDialog& dialog)
 {
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+}
+
+// Clicks the list's first line and then the remove button, with the mouse; answers where the
+// keyboard is afterwards.
+QString removeFirstLineWithTheMouse(QDialog& dialog, const char* list, const char* remove)
+{
+    auto* view = dialog.findChild<ListView*>(list);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualItemRect(view->topLevelItem(0)).center());
+    QTest::mouseClick(dialog.findChild<QPushButton*>(remove), Qt::LeftButton);
+    return dialog.focusWidget()->objectName();
 }
 
 class ChargeEditorSubListKeysTest : public ChargeEditorTest {};
@@ -47,6 +58,25 @@ TEST_F(ChargeEditorSubListKeysTest, AfterAPickerEnterPressesOk)
     EXPECT_EQ(rows("SELECT COUNT(*) FROM ChargeDiagnosis"), QStringList({"1"}));
 }
 
+TEST_F(ChargeEditorSubListKeysTest, AfterRemovingACodeEnterPressesOk)
+{
+    const QDate created(2026, 12, 1);
+    run("INSERT INTO PatientCharges (PatientId, ChargeDate, ChargeTime, ChargeRealDate, FacilityCode, EMCode, "
+        "DoctorCode, ReferDoctorCode, Status) VALUES (101, '2026-12-01', '09:00:00', '2026-12-01', 3, 14, 1, 0, 0)");
+    run("INSERT INTO ChargeDiagnosis VALUES (101, '2026-12-01', '09:00:00', 3)");
+    run("INSERT INTO ChargeProcedures VALUES (101, '2026-12-01', '09:00:00', 2)");
+    startStoredCharge(101, created, QTime(9, 0, 0));
+    frmEditCharge dialog;
+    showActive(dialog);
+    const QStringList focusAfterRemoval = {removeFirstLineWithTheMouse(dialog, "ListView1", "Command2"),
+                                           removeFirstLineWithTheMouse(dialog, "ListView2", "Command3")};
+    QTest::keyClick(dialog.windowHandle(), Qt::Key_Return);
+    EXPECT_EQ(focusAfterRemoval, QStringList({"ListView1", "ListView2"}));
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(rows("SELECT (SELECT COUNT(*) FROM ChargeDiagnosis) + (SELECT COUNT(*) FROM ChargeProcedures)"),
+              QStringList({"0"}));
+}
+
 class AdmissionSubListKeysTest : public ChargesListTest {};
 
 TEST_F(AdmissionSubListKeysTest, AfterAddingAVisitingDoctorEnterPressesOk)
@@ -69,6 +99,20 @@ TEST_F(AdmissionSubListKeysTest, AfterAddingAVisitingDoctorEnterPressesOk)
     EXPECT_EQ(focusAfterAdd, "ListView1");
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(rows("SELECT COUNT(*) FROM PatientDoctors WHERE PatientId = 25000"), QStringList({"2"}));
+}
+
+TEST_F(AdmissionSubListKeysTest, AfterRemovingAVisitingDoctorEnterPressesOk)
+{
+    run("INSERT INTO PatientDoctors VALUES (25000, 2, 2, 1)");
+    Globals().CurrentPatientId = 25000;
+    frmAdmitPatient dialog;
+    showActive(dialog);
+    const QString focusAfterRemoval = removeFirstLineWithTheMouse(dialog, "ListView1", "Command2");
+    QTest::keyClick(dialog.windowHandle(), Qt::Key_Return);
+    EXPECT_EQ(focusAfterRemoval, "ListView1");
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(rows("SELECT DoctorCode FROM PatientDoctors WHERE PatientId = 25000"), QStringList({"1"}))
+        << "the visiting doctor removed, the attending one added";
 }
 
 }  // namespace

@@ -339,6 +339,16 @@ TEST_F(DetailedChargeReport, AnEmptyListWritesNothingAndStartsNothing)
     EXPECT_TRUE(started.empty());
 }
 
+TEST_F(DetailedChargeReport, AChargeOfAPatientBeyondTheProgramsIdsPrintsItsOwnCodes)
+{
+    run("INSERT INTO Patient (PatientId, Names, DateOfBirth, AccountNumber, InsuranceCode) VALUES "
+        "(40000, 'Zeller, Marguerite', '1970-01-01', 'ACC4', 1)");
+    addCharge(40000, 0, kInsideVisit, 0, 1, 1);
+    ASSERT_TRUE(printDetail(true)) << error.toStdString();
+    EXPECT_EQ(texts("Diag 1 (R-D1)").size(), 1u);
+    EXPECT_EQ(texts("Proc 1 (R-P1)").size(), 1u);
+}
+
 TEST_F(DetailedChargeReport, UnreadableCodesStopTheReportWithoutAFile)
 {
     addCharge(kJohn, 0, kInsideVisit, 0, 1, 1);

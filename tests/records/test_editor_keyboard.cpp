@@ -174,6 +174,46 @@ TEST_F(EditorKeyboardTest, AfterASubListDialogEnterPressesOk)
     }
 }
 
+TEST_F(EditorKeyboardTest, AfterTheMouseRemovesASubListRowEnterPressesOk)
+{
+    run("INSERT INTO Facility VALUES (1, 'North Hospital', 1, 'NH', 'NHO')");
+    run("INSERT INTO FacilityWards (WardCode, FacilityCode, Description) VALUES (1, 1, 'East Wing')");
+    run("INSERT INTO Doctors VALUES (1, 'Dr. Avery', 'AV'), (2, 'Dr. Brook', 'BR')");
+    run("INSERT INTO DoctorCoveringDoctors VALUES (1, 2)");
+    run("INSERT INTO Patient (PatientId, Names, InsuranceCode) VALUES (25000, 'Zeller, Marguerite', 1)");
+    run("INSERT INTO Sickness VALUES (1, 'Penicillin', 0, 0)");
+    run("INSERT INTO PatientHistory VALUES (25000, 1, 0)");
+    struct RemovalCase {
+        QString dialog;
+        std::function<void()> open;
+        QString subRows;
+    };
+    AppGlobals& g = Globals();
+    const std::vector<RemovalCase> cases = {
+        {"frmEditFacility", [&g] { g.CurrentFacilityCode = 1; }, "FacilityWards"},
+        {"frmEditDoctor", [&g] { g.CurrentDoctorCode = 1; }, "DoctorCoveringDoctors"},
+        {"frmEditPatient", [&g] { g.CurrentPatientId = 25000; }, "PatientHistory"},
+    };
+    for (const RemovalCase& editor : cases) {
+        SCOPED_TRACE(editor.dialog.toStdString());
+        QString focusAfterRemoval;
+        onDialog = [&](QDialog& dialog) {
+            showActive(dialog);
+            ListView& list = listOf(dialog);
+            QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(list.topLevelItem(0)).center());
+            clickButton(dialog, "Command2");
+            focusAfterRemoval = focused();
+            QTest::keyClick(dialog.windowHandle(), Qt::Key_Return);
+            return dialog.result();
+        };
+        editor.open();
+        ShowDialogByName(editor.dialog, nullptr);
+        EXPECT_EQ(focusAfterRemoval, "ListView1");
+        EXPECT_TRUE(Globals().DialogAccepted);
+        EXPECT_EQ(queryValue("SELECT COUNT(*) FROM " + editor.subRows).toInt(), 0);
+    }
+}
+
 TEST_F(EditorKeyboardTest, AnEmptyNameIsRefusedAndTheDialogStaysOpen)
 {
     for (const EditorCase& editor : editorCases()) {

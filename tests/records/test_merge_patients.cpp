@@ -16,11 +16,11 @@ TEST(MergeList, EachIdTakesTenCharactersLeftFilledWithZeros)
 {
     EXPECT_EQ(MergeListEntry(25001), "0000025001");
     EXPECT_EQ(MergeListEntry(7), "0000000007");
-    EXPECT_EQ(MergeListIds("00000250030000025001"), (QList<qint16>{25003, 25001}));
-    EXPECT_EQ(MergeListIds(MergeListEntry(32767) + MergeListEntry(1)), (QList<qint16>{32767, 1}));
+    EXPECT_EQ(MergeListIds("00000250030000025001"), (QList<qint32>{25003, 25001}));
+    EXPECT_EQ(MergeListIds(MergeListEntry(32767) + MergeListEntry(1)), (QList<qint32>{32767, 1}));
     EXPECT_TRUE(MergeListIds("").isEmpty());
     // A trailing piece shorter than an entry names no patient.
-    EXPECT_EQ(MergeListIds("000002500125"), (QList<qint16>{25001}));
+    EXPECT_EQ(MergeListIds("000002500125"), (QList<qint32>{25001}));
 }
 
 class MergePatientsTest : public PatientsTest {

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QTest>
 #include <QTreeWidgetItem>
 
 #include <memory>
@@ -217,6 +218,49 @@ TEST_F(PatientsListTest, MergeOfFewerThanTwoPatientsOnlyAsksForTwo)
     EXPECT_EQ(shownMessages, QStringList({"You have to select at least 2 patients!"}));
     EXPECT_TRUE(shownDialogs.isEmpty());
     EXPECT_EQ(Globals().MergePatientList, "0000025000");
+}
+
+// A patient stored before under an id beyond the program's 16-bit ids (a handheld's 40000):
+// opening, admitting, merging or picking him is refused with a message naming his id, and
+// nothing acts on the patient the id would be cut to (-25536) or on the patient current before.
+TEST_F(PatientsListTest, APatientBeyondTheProgramsIdsIsRefusedWithHisIdWhateverTheClerkDoes)
+{
+    RegisterChargesForms();
+    addPatient(40000, "ZELLER, MARGUERITE", "1970-01-01", "Z1");
+    const QString refused = "Patient id 40000 is beyond the highest id this program can hold (32767): nothing "
+                            "can be stored for this patient here.";
+    auto form = openList(0);
+    form->show();
+    ListView& list = form->List();
+    const int zeller = int(shown(*form).indexOf(40000));
+    ASSERT_EQ(zeller, 6);
+    Globals().CurrentPatientId = 25001;
+
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(list.topLevelItem(zeller)).center());
+    EXPECT_EQ(Globals().CurrentPatientId, 0) << "no patient is current, not the one before";
+    QTest::keyClick(&list, Qt::Key_Return);
+    form->Admit();
+    selectItems(list, {0, zeller});
+    form->Merge();
+    EXPECT_EQ(shownMessages, QStringList(4, refused));
+    EXPECT_TRUE(shownDialogs.isEmpty()) << shownDialogs.join(' ').toStdString();
+    EXPECT_EQ(shown(*form).size(), 7) << "his row stays";
+
+    Globals().PickPatientScope = PickEveryPatient;
+    bool pickerOpenAfterOk = false;
+    onDialog = [&](QDialog& picker) {
+        picker.show();
+        selectItems(listOf(picker), {int(columnTexts(listOf(picker)).indexOf("ZELLER, MARGUERITE"))});
+        clickButton(picker, "btnOk");
+        pickerOpenAfterOk = picker.isVisible();
+        clickButton(picker, "btnCancel");
+        return picker.result();
+    };
+    ShowDialogByName("frmPickPatient", form.get());
+    EXPECT_TRUE(pickerOpenAfterOk);
+    EXPECT_EQ(shownMessages.size(), 5);
+    EXPECT_EQ(shownMessages.last(), refused);
+    EXPECT_EQ(Globals().PickedPatientId, 0);
 }
 
 TEST_F(PatientsListTest, AnAcceptedMergeReloadsTheListAndACancelledOneDoesNot)
