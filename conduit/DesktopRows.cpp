@@ -403,10 +403,11 @@ int UpdatePCRow(const SyncRun& run, SyncTableDescription& table, PalmRecordEntry
                                assignedValues);
 }
 
-int ReadMirrorRow(const SyncRun& run, const SyncTableDescription& table, std::uint32_t recordId,
-                  std::vector<std::string>& values, bool& found)
+int ReadMirrorRow(const SyncRun& run, const SyncTableDescription& table, std::uint32_t recordId, MirrorRow& row)
 {
     std::vector<std::string> columns;
+    if (!table.timeStampColumn.empty())
+        columns.push_back(Bracketed(table.timeStampColumn));
     for (const SyncFieldDescription& field : table.fields)
         if (!isMatchField(field))
             columns.push_back(Bracketed(field.desktopColumn));
@@ -418,12 +419,18 @@ int ReadMirrorRow(const SyncRun& run, const SyncTableDescription& table, std::ui
         ConduitLog("Failure: " + StatementWithValues(sql, keyValues));
         return 1;
     }
-    values.assign(table.fields.size(), std::string());
-    found = FetchNextRow(statement);
+    row.stamp.clear();
+    row.values.assign(table.fields.size(), std::string());
+    row.found = FetchNextRow(statement);
     int result = 0;
-    for (std::size_t i = 0; found && result == 0 && i < table.fields.size(); ++i) {
+    if (row.found && !table.timeStampColumn.empty() &&
+        GetColumnByName(statement, table.timeStampColumn, row.stamp, kStampTextSize) != 0) {
+        ConduitLog("Unable to extract column : " + table.timeStampColumn);
+        result = 1;
+    }
+    for (std::size_t i = 0; row.found && result == 0 && i < table.fields.size(); ++i) {
         const SyncFieldDescription& field = table.fields[i];
-        if (!isMatchField(field) && GetColumnByName(statement, field.desktopColumn, values[i], kValueTextSize) != 0) {
+        if (!isMatchField(field) && GetColumnByName(statement, field.desktopColumn, row.values[i], kValueTextSize) != 0) {
             ConduitLog("Unable to extract column : " + field.desktopColumn);
             result = 1;
         }

@@ -108,10 +108,10 @@ void applyDeletedRecord(const SyncRun& run, SyncTableDescription& table, PalmRec
 int chooseHandheldFields(const SyncRun& run, const SyncTableDescription& table, const PalmRecordEntry& entry,
                          bool handheldNewer, std::vector<bool>& fromHandheld, std::vector<std::string>& conflicts)
 {
-    std::vector<std::string> mirrored;
-    bool known = false;
-    if (ReadMirrorRow(run, table, entry.recordId, mirrored, known) != 0)
+    MirrorRow mirrored;
+    if (ReadMirrorRow(run, table, entry.recordId, mirrored) != 0)
         return 1;
+    const bool known = mirrored.found;
     const HandheldLayout& layout = ReadTableLayout(table);
     fromHandheld.assign(table.fields.size(), false);
     for (std::size_t i = 0; i < table.fields.size(); ++i) {
@@ -119,8 +119,8 @@ int chooseHandheldFields(const SyncRun& run, const SyncTableDescription& table, 
         if (field.kind != FieldKind::Compared)
             continue;
         const HandheldFieldDescriptor& descriptor = layout.fields.at(static_cast<std::size_t>(field.descriptorIndex));
-        const bool handheldChanged = !known || !FieldHolds(descriptor, entry.bytes, mirrored[i]);
-        const bool desktopChanged = !known || !SameWhenStored(descriptor, field.value, mirrored[i]);
+        const bool handheldChanged = !known || !FieldHolds(descriptor, entry.bytes, mirrored.values[i]);
+        const bool desktopChanged = !known || !SameWhenStored(descriptor, field.value, mirrored.values[i]);
         fromHandheld[i] = handheldChanged && (handheldNewer || !desktopChanged);
         if (handheldChanged && desktopChanged && !FieldHolds(descriptor, entry.bytes, field.value))
             conflicts.push_back(FieldConflictText(table, entry, field, handheldNewer));
