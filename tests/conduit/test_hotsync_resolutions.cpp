@@ -12,6 +12,9 @@
 
 #include <QDateTime>
 
+#include <chrono>
+#include <thread>
+
 using demohandheld::Patient;
 using demohandheld::stamp;
 
@@ -123,7 +126,7 @@ TEST_F(ResolutionsTest, AChangeOfHistoryAloneReachesEveryHandheld)
     hotSync(secondHandheld);
 
     // The clerk saves Tessa as she was but for one more history item; the doctor does the same
-    // for Uma on the first handheld.
+    // for Uma on the first handheld, whose clock runs two seconds ahead.
     clerkSaves(kTessa, kTessa.names, {{7, 1, false}});
     const QDateTime handheldClock = QDateTime::currentDateTime().addSecs(2);
     useHandheld(firstHandheld);
@@ -135,6 +138,14 @@ TEST_F(ResolutionsTest, AChangeOfHistoryAloneReachesEveryHandheld)
     hotSync(firstHandheld);
     EXPECT_EQ(desktopHistory(25001), "1;2;7;");
     EXPECT_EQ(desktopHistory(25002), "1;33;");
+    EXPECT_EQ(handheldHistoryRecords(), desktopHistoryRecords()) << "first handheld\n" << logText();
+    hotSync(secondHandheld);
+    EXPECT_EQ(handheldHistoryRecords(), desktopHistoryRecords()) << "second handheld\n" << logText();
+
+    // In the very second that both handhelds now hold for Uma, the clerk adds an item to her.
+    std::this_thread::sleep_until(std::chrono::system_clock::from_time_t(handheldClock.toSecsSinceEpoch()));
+    clerkSaves(kUma, kUma.names, {{8, 1, false}});
+    hotSync(firstHandheld);
     EXPECT_EQ(handheldHistoryRecords(), desktopHistoryRecords()) << "first handheld\n" << logText();
     hotSync(secondHandheld);
     EXPECT_EQ(handheldHistoryRecords(), desktopHistoryRecords()) << "second handheld\n" << logText();
