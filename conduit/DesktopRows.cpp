@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -225,6 +226,22 @@ std::string HandheldStampText(const std::vector<std::uint8_t>& record)
     std::snprintf(text, sizeof text, "%02d-%02d-%02d %02d:%02d:%02d", parts.year, parts.month, parts.day, parts.hour,
                   parts.minute, parts.second);
     return text;
+}
+
+void StampOneSecondLater(std::vector<std::uint8_t>& record)
+{
+    using namespace std::chrono;
+    const StampParts parts = stampParts(record);
+    const sys_seconds later = sys_days{year{parts.year} / month{unsigned(parts.month)} / day{unsigned(parts.day)}} +
+                              hours{parts.hour} + minutes{parts.minute} + seconds{parts.second + 1};
+    const sys_days dayOfLater = floor<days>(later);
+    const year_month_day date{dayOfLater};
+    const hh_mm_ss time{later - dayOfLater};
+    const int stamp[kHandheldTimeStampSize] = {int(date.year()) - 2000,     int(unsigned(date.month())),
+                                               int(unsigned(date.day())),   int(time.hours().count()),
+                                               int(time.minutes().count()), int(time.seconds().count())};
+    for (std::size_t i = 0; i < kHandheldTimeStampSize; ++i)
+        record[i] = static_cast<std::uint8_t>(stamp[i]);
 }
 
 int CountDesktopRows(const SyncRun& run, const std::string& sql, const SqlValues& values, std::size_t& count)

@@ -25,6 +25,9 @@ std::string FieldLiteral(const HandheldLayout& layout, const SyncFieldDescriptio
 // The record's HandheldTimeStamp as "YYYY-MM-DD HH:MM:SS" (each byte read as a signed number).
 std::string HandheldStampText(const std::vector<std::uint8_t>& record);
 
+// Makes the record's HandheldTimeStamp one second later.
+void StampOneSecondLater(std::vector<std::uint8_t>& record);
+
 // Looks the record's desktop row up by its key fields. On success found tells whether a row
 // exists; its stamp goes to the table's desktopStamp and its values to the fields' value texts.
 // 1 when the lookup failed (logged).

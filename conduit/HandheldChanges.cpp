@@ -154,11 +154,19 @@ void logEach(const std::vector<std::string>& lines)
 // field both changed, the newer side's value wins. The newer side's sub-records follow.
 int mergeChangedRecord(const SyncRun& run, SyncTableDescription& table, PalmRecordEntry& entry)
 {
-    const bool handheldNewer = ComparePCTimestamp(table, entry) != 1;
+    const int order = ComparePCTimestamp(table, entry);
+    const bool handheldNewer = order != 1;
     std::vector<bool> fromHandheld;
     std::vector<std::string> conflicts;
-    if (chooseHandheldFields(run, table, entry, handheldNewer, fromHandheld, conflicts) != 0 ||
-        UpdatePCRow(run, table, entry, fromHandheld, handheldNewer) != 0) {
+    if (chooseHandheldFields(run, table, entry, handheldNewer, fromHandheld, conflicts) != 0) {
+        ConduitLog("Update Failed");
+        return 1;
+    }
+    // A change stamped as the version it replaces would look like that version to the handhelds
+    // that hold it, and never reach them: it is stored, and written back, a second later.
+    if (order == 0)
+        StampOneSecondLater(entry.bytes);
+    if (UpdatePCRow(run, table, entry, fromHandheld, handheldNewer) != 0) {
         ConduitLog("Update Failed");
         return 1;
     }
