@@ -49,15 +49,26 @@ std::string extraCondition(const SyncTableDescription& table)
 }
 
 // Jet compares texts without regard to case; StrComp with 0 compares exactly, so that a change
-// of letter case alone is sent too.
-std::string changedComparedFields(const SyncTableDescription& table)
+// of letter case alone is sent too. A stamp that differs from the mirror's (NULL on one side
+// included) is a change too, even with the same values: the desktop program stamps every save of
+// a row, and a save may have changed only its sub-rows, which have no mirror of their own.
+std::string changedRowConditions(const SyncTableDescription& table)
 {
-    std::string text;
+    std::vector<std::string> conditions;
     for (const SyncFieldDescription& field : table.fields)
         if (comparedField(field))
-            text += (text.empty() ? "StrComp(" : " OR StrComp(") + table.mirrorTable + "." +
-                    Bracketed(field.desktopColumn) + ", " + table.readTable + "." + Bracketed(field.desktopColumn) +
-                    ", 0)<>0";
+            conditions.push_back("StrComp(" + table.mirrorTable + "." + Bracketed(field.desktopColumn) + ", " +
+                                 table.readTable + "." + Bracketed(field.desktopColumn) + ", 0)<>0");
+    if (!table.timeStampColumn.empty()) {
+        const std::string mirrored = table.mirrorTable + "." + Bracketed(table.timeStampColumn);
+        const std::string desktop = table.readTable + "." + Bracketed(table.timeStampColumn);
+        conditions.push_back(mirrored + "<>" + desktop);
+        conditions.push_back(mirrored + " IS NULL AND " + desktop + " IS NOT NULL");
+        conditions.push_back(mirrored + " IS NOT NULL AND " + desktop + " IS NULL");
+    }
+    std::string text;
+    for (const std::string& condition : conditions)
+        text += (text.empty() ? "" : " OR ") + condition;
     return text;
 }
 
@@ -76,7 +87,7 @@ std::string passSql(int pass, std::uint32_t pdtId, const SyncTableDescription& t
         return "SELECT " + (stamped ? t1 + "." + Bracketed(table.timeStampColumn) + "," : "") +
                fieldList(table, anyField, t1 + ".", "", ",") + ",PDTRecordId FROM " + t3 + " INNER JOIN " + t1 +
                " ON " + fieldList(table, matchField, t3 + ".", "=" + t1 + ".", " AND ") + " WHERE PDTId = " + id +
-               " AND (" + changedComparedFields(table) + ")";
+               " AND (" + changedRowConditions(table) + ")";
     return "SELECT PDTRecordId FROM " + t3 + " WHERE PDTId = " + id + " AND NOT EXISTS ( SELECT " +
            (stamped ? Bracketed(table.timeStampColumn) + "," : "") + fieldList(table, anyField, "", "", ",") +
            " FROM " + t1 + " WHERE " + fieldList(table, matchField, "", "=" + t3 + ".", " AND ") +
@@ -154,20 +165,21 @@ bool sendNewRows(const SyncRun& run, SyncTableDescription& table, SQLHSTMT state
     }
 }
 
-// Whether the record's mirror row holds the fetched desktop row as the handheld stores it. A
-// value the handheld cannot hold whole (longer than its field, or with characters outside the
-// code page) always differs in the database, yet sending it again would change nothing.
+// Whether the record's mirror row holds the fetched desktop row as the handheld stores it: its
+// stamp, and its compared fields. A value the handheld cannot hold whole (longer than its field,
+// or with characters outside the code page) always differs in the database, yet sending it again
+// would change nothing.
 bool mirrorHoldsFetchedRow(const SyncRun& run, const SyncTableDescription& table, const HandheldLayout& layout,
                            std::uint32_t recordId)
 {
-    std::vector<std::string> mirrored;
-    bool same = false;
-    if (ReadMirrorRow(run, table, recordId, mirrored, same) != 0)
+    MirrorRow mirrored;
+    if (ReadMirrorRow(run, table, recordId, mirrored) != 0)
         return false;
+    bool same = mirrored.found && mirrored.stamp == table.desktopStamp;
     for (std::size_t i = 0; same && i < table.fields.size(); ++i) {
         const SyncFieldDescription& field = table.fields[i];
-        same = !comparedField(field) ||
-               SameWhenStored(layout.fields.at(static_cast<std::size_t>(field.descriptorIndex)), field.value, mirrored[i]);
+        same = !comparedField(field) || SameWhenStored(layout.fields.at(static_cast<std::size_t>(field.descriptorIndex)),
+                                                       field.value, mirrored.values[i]);
     }
     return same;
 }
@@ -266,7 +278,7 @@ void IndexMirrorTable(const SyncRun& run, const SyncTableDescription& table)
 int ApplyDesktopChanges(const SyncRun& run, SyncTableDescription& table)
 {
     for (int pass : {kPassNewRows, kPassChangedRows, kPassDeletedRows}) {
-        if (pass == kPassChangedRows && !table.hasComparedField)
+        if (pass == kPassChangedRows && !table.hasComparedField && table.timeStampColumn.empty())
             continue;
         SyncYieldCycles(1);
         SQLHSTMT statement = SQL_NULL_HSTMT;

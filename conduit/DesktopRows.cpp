@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -227,6 +228,22 @@ std::string HandheldStampText(const std::vector<std::uint8_t>& record)
     return text;
 }
 
+void StampOneSecondLater(std::vector<std::uint8_t>& record)
+{
+    using namespace std::chrono;
+    const StampParts parts = stampParts(record);
+    const sys_seconds later = sys_days{year{parts.year} / month{unsigned(parts.month)} / day{unsigned(parts.day)}} +
+                              hours{parts.hour} + minutes{parts.minute} + seconds{parts.second + 1};
+    const sys_days dayOfLater = floor<days>(later);
+    const year_month_day date{dayOfLater};
+    const hh_mm_ss time{later - dayOfLater};
+    const int stamp[kHandheldTimeStampSize] = {int(date.year()) - 2000,     int(unsigned(date.month())),
+                                               int(unsigned(date.day())),   int(time.hours().count()),
+                                               int(time.minutes().count()), int(time.seconds().count())};
+    for (std::size_t i = 0; i < kHandheldTimeStampSize; ++i)
+        record[i] = static_cast<std::uint8_t>(stamp[i]);
+}
+
 int CountDesktopRows(const SyncRun& run, const std::string& sql, const SqlValues& values, std::size_t& count)
 {
     count = 0;
@@ -403,10 +420,11 @@ int UpdatePCRow(const SyncRun& run, SyncTableDescription& table, PalmRecordEntry
                                assignedValues);
 }
 
-int ReadMirrorRow(const SyncRun& run, const SyncTableDescription& table, std::uint32_t recordId,
-                  std::vector<std::string>& values, bool& found)
+int ReadMirrorRow(const SyncRun& run, const SyncTableDescription& table, std::uint32_t recordId, MirrorRow& row)
 {
     std::vector<std::string> columns;
+    if (!table.timeStampColumn.empty())
+        columns.push_back(Bracketed(table.timeStampColumn));
     for (const SyncFieldDescription& field : table.fields)
         if (!isMatchField(field))
             columns.push_back(Bracketed(field.desktopColumn));
@@ -418,12 +436,18 @@ int ReadMirrorRow(const SyncRun& run, const SyncTableDescription& table, std::ui
         ConduitLog("Failure: " + StatementWithValues(sql, keyValues));
         return 1;
     }
-    values.assign(table.fields.size(), std::string());
-    found = FetchNextRow(statement);
+    row.stamp.clear();
+    row.values.assign(table.fields.size(), std::string());
+    row.found = FetchNextRow(statement);
     int result = 0;
-    for (std::size_t i = 0; found && result == 0 && i < table.fields.size(); ++i) {
+    if (row.found && !table.timeStampColumn.empty() &&
+        GetColumnByName(statement, table.timeStampColumn, row.stamp, kStampTextSize) != 0) {
+        ConduitLog("Unable to extract column : " + table.timeStampColumn);
+        result = 1;
+    }
+    for (std::size_t i = 0; row.found && result == 0 && i < table.fields.size(); ++i) {
         const SyncFieldDescription& field = table.fields[i];
-        if (!isMatchField(field) && GetColumnByName(statement, field.desktopColumn, values[i], kValueTextSize) != 0) {
+        if (!isMatchField(field) && GetColumnByName(statement, field.desktopColumn, row.values[i], kValueTextSize) != 0) {
             ConduitLog("Unable to extract column : " + field.desktopColumn);
             result = 1;
         }

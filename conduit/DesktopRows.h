@@ -25,6 +25,9 @@ std::string FieldLiteral(const HandheldLayout& layout, const SyncFieldDescriptio
 // The record's HandheldTimeStamp as "YYYY-MM-DD HH:MM:SS" (each byte read as a signed number).
 std::string HandheldStampText(const std::vector<std::uint8_t>& record);
 
+// Makes the record's HandheldTimeStamp one second later.
+void StampOneSecondLater(std::vector<std::uint8_t>& record);
+
 // Looks the record's desktop row up by its key fields. On success found tells whether a row
 // exists; its stamp goes to the table's desktopStamp and its values to the fields' value texts.
 // 1 when the lookup failed (logged).
@@ -56,11 +59,15 @@ int InsertPCRow(const SyncRun& run, SyncTableDescription& table, PalmRecordEntry
 int UpdatePCRow(const SyncRun& run, SyncTableDescription& table, PalmRecordEntry& entry,
                 const std::vector<bool>& assigned, bool stamped);
 
-// The compared fields' values (by index of the table's fields) of the record's mirror row: what
-// the handheld was last given. found is false when the mirror has no row for the record. 0, or 1
-// when the mirror could not be read (logged).
-int ReadMirrorRow(const SyncRun& run, const SyncTableDescription& table, std::uint32_t recordId,
-                  std::vector<std::string>& values, bool& found);
+// What the handheld was last given or sent of a record, as its mirror row holds it.
+struct MirrorRow {
+    bool found = false;               // false when the mirror has no row for the record
+    std::string stamp;                // T6 text, empty for none
+    std::vector<std::string> values;  // the compared fields' values, by index of the table's fields
+};
+
+// Reads the record's mirror row. 0, or 1 when the mirror could not be read (logged).
+int ReadMirrorRow(const SyncRun& run, const SyncTableDescription& table, std::uint32_t recordId, MirrorRow& row);
 
 // How many mirror rows say that the run's handheld holds the record under its key. 0, or 1 when
 // they could not be counted (logged).

@@ -108,10 +108,10 @@ void applyDeletedRecord(const SyncRun& run, SyncTableDescription& table, PalmRec
 int chooseHandheldFields(const SyncRun& run, const SyncTableDescription& table, const PalmRecordEntry& entry,
                          bool handheldNewer, std::vector<bool>& fromHandheld, std::vector<std::string>& conflicts)
 {
-    std::vector<std::string> mirrored;
-    bool known = false;
-    if (ReadMirrorRow(run, table, entry.recordId, mirrored, known) != 0)
+    MirrorRow mirrored;
+    if (ReadMirrorRow(run, table, entry.recordId, mirrored) != 0)
         return 1;
+    const bool known = mirrored.found;
     const HandheldLayout& layout = ReadTableLayout(table);
     fromHandheld.assign(table.fields.size(), false);
     for (std::size_t i = 0; i < table.fields.size(); ++i) {
@@ -119,8 +119,8 @@ int chooseHandheldFields(const SyncRun& run, const SyncTableDescription& table, 
         if (field.kind != FieldKind::Compared)
             continue;
         const HandheldFieldDescriptor& descriptor = layout.fields.at(static_cast<std::size_t>(field.descriptorIndex));
-        const bool handheldChanged = !known || !FieldHolds(descriptor, entry.bytes, mirrored[i]);
-        const bool desktopChanged = !known || !SameWhenStored(descriptor, field.value, mirrored[i]);
+        const bool handheldChanged = !known || !FieldHolds(descriptor, entry.bytes, mirrored.values[i]);
+        const bool desktopChanged = !known || !SameWhenStored(descriptor, field.value, mirrored.values[i]);
         fromHandheld[i] = handheldChanged && (handheldNewer || !desktopChanged);
         if (handheldChanged && desktopChanged && !FieldHolds(descriptor, entry.bytes, field.value))
             conflicts.push_back(FieldConflictText(table, entry, field, handheldNewer));
@@ -154,11 +154,19 @@ void logEach(const std::vector<std::string>& lines)
 // field both changed, the newer side's value wins. The newer side's sub-records follow.
 int mergeChangedRecord(const SyncRun& run, SyncTableDescription& table, PalmRecordEntry& entry)
 {
-    const bool handheldNewer = ComparePCTimestamp(table, entry) != 1;
+    const int order = ComparePCTimestamp(table, entry);
+    const bool handheldNewer = order != 1;
     std::vector<bool> fromHandheld;
     std::vector<std::string> conflicts;
-    if (chooseHandheldFields(run, table, entry, handheldNewer, fromHandheld, conflicts) != 0 ||
-        UpdatePCRow(run, table, entry, fromHandheld, handheldNewer) != 0) {
+    if (chooseHandheldFields(run, table, entry, handheldNewer, fromHandheld, conflicts) != 0) {
+        ConduitLog("Update Failed");
+        return 1;
+    }
+    // A change stamped as the version it replaces would look like that version to the handhelds
+    // that hold it, and never reach them: it is stored, and written back, a second later.
+    if (order == 0)
+        StampOneSecondLater(entry.bytes);
+    if (UpdatePCRow(run, table, entry, fromHandheld, handheldNewer) != 0) {
         ConduitLog("Update Failed");
         return 1;
     }

@@ -132,11 +132,10 @@ int HoldsAnotherPatientsKey(const SyncRun& run, const SyncTableDescription& tabl
         found.push_back(table.fields[i].value);
     if (identity.empty() || NumberedKey(table) == nullptr || holdsIdentity(table, entry.bytes, found))
         return 0;
-    std::vector<std::string> mirrored;
-    bool known = false;
-    if (ReadMirrorRow(run, table, entry.recordId, mirrored, known) != 0)
+    MirrorRow mirrored;
+    if (ReadMirrorRow(run, table, entry.recordId, mirrored) != 0)
         return 1;
-    another = !known;
+    another = !mirrored.found;
     return 0;
 }
 

@@ -19,9 +19,27 @@ namespace {
 constexpr qint32 kFirstDesktopPatientId = 25000;
 constexpr qint32 kLastPatientId = std::numeric_limits<qint16>::max();
 
-QString changeStamp()
+// The stamp assignment of a save, inside its transaction: now, or the first later second with
+// which no handheld holds the patient. The HotSync sends a row again when its stamp differs from
+// the one it gave each handheld, to the second; a save in the same second as a version a handheld
+// already holds (or as a handheld's clock running ahead stamped it) would never reach it, and
+// with it a change of history alone. 0, or 1 with the description.
+qint16 changeStamp(qint32 patientId, QString& assignment, QString& error)
 {
-    return QStringLiteral(" VXTS = #") + SqlStamp(QDateTime::currentDateTime()) + QStringLiteral("# ");
+    QDateTime stamp = QDateTime::currentDateTime();
+    for (;;) {
+        RecordsetPtr held;
+        if (!QueryRecordset(QStringLiteral("SELECT COUNT(*) FROM VXPatient WHERE PatientId=%1 AND VXTS=#%2#")
+                                .arg(patientId)
+                                .arg(SqlStamp(stamp)),
+                            true, held, error))
+            return 1;
+        if (held->Field(0).toInt() == 0)
+            break;
+        stamp = stamp.addSecs(1);
+    }
+    assignment = QStringLiteral(" VXTS = #") + SqlStamp(stamp) + QStringLiteral("# ");
+    return 0;
 }
 
 QString chargeDetailsQuery(const QString& table, const QString& codeTable, const QString& codeColumn,
@@ -153,14 +171,17 @@ qint16 UpdatePatient(qint32 patientId, const QString& names, const QDate& dateOf
         BeginUnlessRefused({UnchangedSince(StoredPatient(patientId), loaded), PatientStored(patientId)}, error);
     if (result != 0)
         return result;
+    QString stamp;
+    result = changeStamp(patientId, stamp, error);
     const QString sql = QStringLiteral("UPDATE Patient SET") + QStringLiteral(" [Names]='") + SqlQuotesDoubled(names)
                         + QStringLiteral("', ") + QStringLiteral(" DateOfBirth = ")
                         + dateOfBirthLiteral(dateOfBirth, SqlDateYearFirst) + QStringLiteral(", ")
                         + QStringLiteral(" AccountNumber='") + SqlQuotesDoubled(accountNumber)
                         + QStringLiteral("', ") + QStringLiteral(" InsuranceCode=") + QString::number(insuranceCode)
-                        + QStringLiteral(", ") + changeStamp() + QStringLiteral(" WHERE PatientId = ")
+                        + QStringLiteral(", ") + stamp + QStringLiteral(" WHERE PatientId = ")
                         + QString::number(patientId);
-    result = ExecuteStatement(sql, kNoRowUpdated, error);
+    if (result == 0)
+        result = ExecuteStatement(sql, kNoRowUpdated, error);
     if (result == 0 && writeHistory(patientId, history, error) != 0)
         result = 3;
     EndTransaction(result, error);
@@ -210,17 +231,24 @@ StoredRecord StoredPatientLocation(qint32 patientId)
 qint16 SetPatientLocation(qint32 patientId, qint16 inFacilityCode, qint16 inWardCode, qint16 inDoctorCode,
                           const StoredState& loaded, QString& error)
 {
+    // The patient first: a location read before he was deleted is told as the patient gone.
+    qint16 result = BeginUnlessRefused(
+        {PatientStored(patientId), UnchangedSince(StoredPatientLocation(patientId), loaded)}, error);
+    if (result != 0)
+        return result;
+    QString stamp;
+    result = changeStamp(patientId, stamp, error);
     QString sql = QStringLiteral("UPDATE Patient SET") + QStringLiteral(" InFacilityCode=")
                   + QString::number(inFacilityCode) + QStringLiteral(", ");
     if (inFacilityCode == 0)
         sql += QStringLiteral(" LastChargeDate = #1990/01/01#, ");
     sql += QStringLiteral(" InWardCode=") + QString::number(inWardCode) + QStringLiteral(", ")
-           + QStringLiteral(" InDoctorCode=") + QString::number(inDoctorCode) + QStringLiteral(", ") + changeStamp()
+           + QStringLiteral(" InDoctorCode=") + QString::number(inDoctorCode) + QStringLiteral(", ") + stamp
            + QStringLiteral(" WHERE PatientId = ") + QString::number(patientId);
-    // The patient first: a location read before he was deleted is told as the patient gone.
-    return ExecuteUnlessRefused(
-        {PatientStored(patientId), UnchangedSince(StoredPatientLocation(patientId), loaded)}, sql, kNoRowUpdated,
-        error);
+    if (result == 0)
+        result = ExecuteStatement(sql, kNoRowUpdated, error);
+    EndTransaction(result, error);
+    return result;
 }
 
 RecordsetPtr GetChargeDiagnoses(qint32 patientId, const QDate& chargeDate, const QTime& chargeTime)

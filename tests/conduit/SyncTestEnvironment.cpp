@@ -259,6 +259,24 @@ std::string SyncTest::desktopHistory(int patientId)
     return codes;
 }
 
+std::multiset<std::string> SyncTest::desktopHistoryRecords()
+{
+    std::multiset<std::string> records;
+    for (const auto& row : query("SELECT PatientId, SicknessCode, SicknessTypeCode FROM PatientHistory").rows)
+        records.insert(demohandheld::historyBytes(static_cast<int>(std::get<std::int64_t>(row[0])),
+                                                  static_cast<int>(std::get<std::int64_t>(row[1])),
+                                                  static_cast<int>(std::get<std::int64_t>(row[2]))));
+    return records;
+}
+
+std::multiset<std::string> SyncTest::handheldHistoryRecords()
+{
+    std::multiset<std::string> records;
+    for (const hotsync::PalmRecord& record : storedDatabase(demohandheld::kHistoryDatabase).records)
+        records.insert(record.bytes);
+    return records;
+}
+
 std::string SyncTest::logText() const
 {
     return testsupport::readFile(temp.file("HotSync") + "/" + HOTSYNC_LOG_FILE_NAME);

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,9 @@ protected:
     std::string text(const std::string& sql);
     // The patient's history items on the desktop, their sickness codes in order, each followed by ";".
     std::string desktopHistory(int patientId);
+    // Every history item on the desktop, and on the handheld in use, as the handheld's record bytes.
+    std::multiset<std::string> desktopHistoryRecords();
+    std::multiset<std::string> handheldHistoryRecords();
 
     std::string logText() const;
     // Whether the log holds an entry with exactly this text.

@@ -7,9 +7,13 @@
 #include "AppGlobals.h"
 #include "JetConnection.h"
 #include "PracticeDatabase.h"
+#include "SyncManager.h"
 #include "VNSQLPatients.h"
 
 #include <QDateTime>
+
+#include <chrono>
+#include <thread>
 
 using demohandheld::Patient;
 using demohandheld::stamp;
@@ -61,15 +65,16 @@ protected:
         EXPECT_EQ(run.exitCode, 0) << run.output;
     }
 
-    // A clerk's acknowledged save of a new name, through the desktop program's own routines.
-    void clerkRenames(const Patient& patient, const std::string& names)
+    // A clerk's acknowledged save of the patient under these names, with these history changes,
+    // through the desktop program's own routines.
+    void clerkSaves(const Patient& patient, const std::string& names, const PatientHistoryChanges& history = {})
     {
         StoredState opened;
         QString error;
         ASSERT_TRUE(opened.Read(StoredPatient(patient.id), error)) << error.toStdString();
         const QDate birth = QDate::fromString(QString::fromStdString(patient.birth), Qt::ISODate);
         ASSERT_EQ(UpdatePatient(patient.id, QString::fromStdString(names), birth,
-                                QString::fromStdString(patient.account), patient.insurance, {}, opened, error),
+                                QString::fromStdString(patient.account), patient.insurance, history, opened, error),
                   0)
             << error.toStdString();
     }
@@ -110,6 +115,48 @@ TEST_F(ResolutionsTest, APatientBothHandheldsDeleteTakesHerHistoryOffBoth)
         << logText();
 }
 
+TEST_F(ResolutionsTest, AChangeOfHistoryAloneReachesEveryHandheld)
+{
+    insertDesktopPatient(kTessa, kSynchronisedStamp);
+    insertDesktopPatient(kUma, kSynchronisedStamp);
+    for (const char* item : {"25001, 1, 1", "25001, 2, 1", "25002, 1, 1"})
+        execute(std::string("INSERT INTO PatientHistory (PatientId, SicknessCode, SicknessTypeCode) VALUES (") + item +
+                ")");
+    hotSync(firstHandheld);
+    hotSync(secondHandheld);
+
+    // The clerk saves Tessa as she was but for one more history item; the doctor does the same
+    // for Uma on the first handheld, whose clock runs two seconds ahead.
+    clerkSaves(kTessa, kTessa.names, {{7, 1, false}});
+    const QDateTime handheldClock = QDateTime::currentDateTime().addSecs(2);
+    useHandheld(firstHandheld);
+    editOnHandheld(kUma, recordStamp(handheldClock));
+    hotsync::PalmDatabase history = storedDatabase(demohandheld::kHistoryDatabase);
+    history.records.push_back({90, SYNC_REC_DIRTY, 0, demohandheld::historyBytes(25002, 33, 1)});
+    storeDatabase(history);
+
+    hotSync(firstHandheld);
+    EXPECT_EQ(desktopHistory(25001), "1;2;7;");
+    EXPECT_EQ(desktopHistory(25002), "1;33;");
+    EXPECT_EQ(handheldHistoryRecords(), desktopHistoryRecords()) << "first handheld\n" << logText();
+    hotSync(secondHandheld);
+    EXPECT_EQ(handheldHistoryRecords(), desktopHistoryRecords()) << "second handheld\n" << logText();
+
+    // In the very second that both handhelds now hold for Uma, the clerk adds an item to her.
+    std::this_thread::sleep_until(std::chrono::system_clock::from_time_t(handheldClock.toSecsSinceEpoch()));
+    clerkSaves(kUma, kUma.names, {{8, 1, false}});
+    hotSync(firstHandheld);
+    EXPECT_EQ(handheldHistoryRecords(), desktopHistoryRecords()) << "first handheld\n" << logText();
+    hotSync(secondHandheld);
+    EXPECT_EQ(handheldHistoryRecords(), desktopHistoryRecords()) << "second handheld\n" << logText();
+
+    // Nothing is sent again: neither what the first handheld brought nor what each was given.
+    const std::size_t logBefore = logText().size();
+    hotSync(firstHandheld);
+    hotSync(secondHandheld);
+    EXPECT_EQ(logText().find("Clearing SortInfo", logBefore), std::string::npos) << logText().substr(logBefore);
+}
+
 TEST_F(ResolutionsTest, APatientBroughtBackAndTheValueThatLostAConflictAreLogged)
 {
     insertDesktopPatient(kTessa, kSynchronisedStamp);
@@ -125,8 +172,8 @@ TEST_F(ResolutionsTest, APatientBroughtBackAndTheValueThatLostAConflictAreLogged
     changeOnHandheld(25001, "names", "TWICE, TESSA ANN", recordStamp(handheldClock));
     changeOnHandheld(25002, "ward", "7", recordStamp(handheldClock));
     editOnHandheld(kVera, recordStamp(handheldClock.addSecs(-3600)), 8);
-    clerkRenames(kTessa, "TWICE, TESS");
-    clerkRenames(kVera, "VOID, VERA B");
+    clerkSaves(kTessa, "TWICE, TESS");
+    clerkSaves(kVera, "VOID, VERA B");
     QString error;
     ASSERT_EQ(DeletePatient(25002, error), 0) << error.toStdString();
     const std::string clerkStamp = text("SELECT VXTS FROM Patient WHERE PatientId = 25001");

@@ -89,10 +89,10 @@ TEST_F(DesktopChangesTest, ARowWithoutADateIsSentOnceAndComesBackWithoutOne)
     EXPECT_EQ(record.uniqueId, handheldPatient(25003).uniqueId);
 }
 
-TEST_F(DesktopChangesTest, OnlyChangedComparedColumnsSendARowAgain)
+TEST_F(DesktopChangesTest, ChangedComparedColumnsOrStampsSendARowAgain)
 {
     insertDesktopPatient(25001, "FIRST NAME", "#2026-12-01 10:00:00#");
-    insertDesktopPatient(25002, "STAMP ONLY", "#2026-12-01 10:00:00#");
+    insertDesktopPatient(25002, "STAMP ONLY");
     synchronise();
     std::uint32_t firstId = handheldPatient(25001).uniqueId;
 
@@ -104,7 +104,8 @@ TEST_F(DesktopChangesTest, OnlyChangedComparedColumnsSendARowAgain)
     EXPECT_EQ(demohandheld::patientField(changed.bytes, "names"), "'SECOND NAME'");
     EXPECT_EQ(changed.bytes.substr(0, 6), stamp(2026, 12, 8, 9, 0, 0));
     EXPECT_EQ(text("SELECT [Names] FROM VXPatient WHERE PatientId = 25001"), "SECOND NAME");
-    EXPECT_EQ(handheldPatient(25002).bytes.substr(0, 6), stamp(2026, 12, 1, 10, 0, 0)) << "not sent again";
+    EXPECT_EQ(handheldPatient(25002).bytes.substr(0, 6), stamp(2026, 12, 8, 9, 0, 0))
+        << "a save may have changed only the row's sub-rows";
 
     // A change to an empty (NULL) value is not seen by the comparison.
     execute("UPDATE Patient SET AccountNumber = NULL WHERE PatientId = 25002");
@@ -323,7 +324,9 @@ TEST_F(DesktopChangesTest, PassStatementsAreWrittenAsTheDesktopReadsThem)
     EXPECT_TRUE(logged("SolicitaFilasCambiadasEnPC Failure: SELECT Patient.[VXTS],Patient.[PatientId],Patient.[Names],"
                        "Patient.[AccountNumber],PDTRecordId FROM VXNone INNER JOIN Patient ON "
                        "VXNone.[PatientId]=Patient.[PatientId] AND VXNone.[AccountNumber]=Patient.[AccountNumber] "
-                       "WHERE PDTId = 4242 AND (StrComp(VXNone.[Names], Patient.[Names], 0)<>0)"))
+                       "WHERE PDTId = 4242 AND (StrComp(VXNone.[Names], Patient.[Names], 0)<>0 OR VXNone.[VXTS]<>Patient.[VXTS] OR "
+                       "VXNone.[VXTS] IS NULL AND Patient.[VXTS] IS NOT NULL OR VXNone.[VXTS] IS NOT NULL AND "
+                       "Patient.[VXTS] IS NULL)"))
         << logText();
 }
 

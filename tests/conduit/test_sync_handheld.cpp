@@ -70,7 +70,7 @@ TEST_F(HandheldChangesTest, TheNewerSideWinsAndEqualStampsGoToTheHandheld)
     Patient sameTime{1003, "CARL SAME", "1980-02-29", "A-3", 1};
     synchronisedPatient(7, olderOnDesktop, "#2026-12-01 09:00:00#");
     synchronisedPatient(8, kBen, "#2026-12-01 09:00:00#");
-    synchronisedPatient(9, {1003, "CARL", "1980-02-29", "A-3", 1}, "#2026-12-05 08:30:00#");
+    synchronisedPatient(9, {1003, "CARL", "1980-02-29", "A-3", 1}, "#2026-12-31 23:59:59#");
     execute("UPDATE Patient SET [Names] = 'ANN OLDER' WHERE PatientId = 1001");
     execute("UPDATE Patient SET [Names] = 'BEN DESKTOP', VXTS = #2026-12-08 09:00:00# WHERE PatientId = 1002");
     execute("UPDATE Patient SET [Names] = 'CARL DESKTOP' WHERE PatientId = 1003");
@@ -79,12 +79,16 @@ TEST_F(HandheldChangesTest, TheNewerSideWinsAndEqualStampsGoToTheHandheld)
     handheldBen.names = "BEN HANDHELD";
     storePatients({changedPatient(7, stamp(2026, 12, 7, 10, 15, 0), kAnn),
                    changedPatient(8, stamp(2026, 12, 7, 10, 15, 0), handheldBen),
-                   changedPatient(9, stamp(2026, 12, 5, 8, 30, 0), sameTime)});
+                   changedPatient(9, stamp(2026, 12, 31, 23, 59, 59), sameTime)});
     synchronise();
 
     EXPECT_EQ(text("SELECT [Names] FROM Patient WHERE PatientId = 1001"), "ANN O'HARA");
     EXPECT_EQ(text("SELECT VXTS FROM Patient WHERE PatientId = 1001"), "2026-12-07 10:15:00");
     EXPECT_EQ(text("SELECT [Names] FROM Patient WHERE PatientId = 1003"), "CARL SAME");
+    // A second later than the version it replaces, whose stamp other handhelds may hold.
+    EXPECT_EQ(text("SELECT VXTS FROM Patient WHERE PatientId = 1003"), "2027-01-01 00:00:00");
+    EXPECT_EQ(text("SELECT VXTS FROM VXPatient WHERE PDTRecordId = 9"), "2027-01-01 00:00:00");
+    EXPECT_EQ(handheldPatient(1003).bytes.substr(0, 6), stamp(2027, 1, 1, 0, 0, 0));
 
     // The desktop's later change stays and goes back over the handheld record, stamp included.
     EXPECT_EQ(text("SELECT [Names] FROM Patient WHERE PatientId = 1002"), "BEN DESKTOP");

@@ -13,7 +13,6 @@
 #include "VNSQLPatients.h"
 
 #include <map>
-#include <set>
 
 using demohandheld::Patient;
 using demohandheld::stamp;
@@ -105,8 +104,7 @@ protected:
         return demohandheld::patientField(handheldPatient(patientId).bytes, "names");
     }
 
-    // Each patient's name by id, as a literal, and every history record, on the desktop and on
-    // the handheld in use.
+    // Each patient's name by id, as a literal, on the desktop and on the handheld in use.
     std::multimap<int, std::string> desktopPatients()
     {
         std::multimap<int, std::string> names;
@@ -122,24 +120,6 @@ protected:
             names.emplace(std::stoi(demohandheld::patientField(record.bytes, "id")),
                           demohandheld::patientField(record.bytes, "names"));
         return names;
-    }
-
-    std::multiset<std::string> desktopHistoryRecords()
-    {
-        std::multiset<std::string> records;
-        for (const auto& row : query("SELECT PatientId, SicknessCode, SicknessTypeCode FROM PatientHistory").rows)
-            records.insert(demohandheld::historyBytes(static_cast<int>(std::get<std::int64_t>(row[0])),
-                                                      static_cast<int>(std::get<std::int64_t>(row[1])),
-                                                      static_cast<int>(std::get<std::int64_t>(row[2]))));
-        return records;
-    }
-
-    std::multiset<std::string> handheldHistoryRecords()
-    {
-        std::multiset<std::string> records;
-        for (const hotsync::PalmRecord& record : storedDatabase(demohandheld::kHistoryDatabase).records)
-            records.insert(record.bytes);
-        return records;
     }
 
     void expectHandheldsHoldTheDesktopsPatients(const std::vector<std::string>& folders)

@@ -399,12 +399,18 @@ protected:
                 patient.ward = 1 + pick(9);
                 patient.doctor = 1 + pick(5);
             }
+            // A new history item; one the patient holds already would be his item twice, which the
+            // desktop, keying an item by patient, sickness and type, refuses.
             std::string added;
             if (pick(4) == 0) {
                 const int sickness = 20 + pick(20);
-                history.records.push_back(
-                    {nextHistoryId++, SYNC_REC_DIRTY, 0, demohandheld::historyBytes(patient.id, sickness, pick(3))});
-                added = " with " + historyItem(history.records.back().bytes);
+                const std::string item = demohandheld::historyBytes(patient.id, sickness, pick(3));
+                const bool held = std::any_of(history.records.begin(), history.records.end(),
+                                              [&](const hotsync::PalmRecord& record) { return record.bytes == item; });
+                if (!held) {
+                    history.records.push_back({nextHistoryId++, SYNC_REC_DIRTY, 0, item});
+                    added = " with " + historyItem(item);
+                }
             }
             record.bytes = demohandheld::patientBytes(handheldStamp(), patient);
             note(why + "handheld changes " + std::to_string(patient.id) + " to " + describe(patient) + added);
