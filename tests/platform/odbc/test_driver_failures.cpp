@@ -15,19 +15,6 @@ namespace {
 
 class DriverFailureTest : public DriverTest {
 protected:
-    // The first diagnostic record of the handle: its SQLSTATE, a blank and its message.
-    static std::string diagnostic(SQLSMALLINT handleType, SQLHANDLE handle)
-    {
-        SQLCHAR state[6] = {};
-        SQLINTEGER native = 0;
-        SQLCHAR message[512] = {};
-        SQLSMALLINT length = 0;
-        if (!SQL_SUCCEEDED(SQLGetDiagRec(handleType, handle, 1, state, &native, message, sizeof message, &length))) {
-            return {};
-        }
-        return reinterpret_cast<const char*>(state) + std::string(" ") + reinterpret_cast<const char*>(message);
-    }
-
     // What a failing statement answered.
     std::string failureOf(const std::string& sql)
     {
