@@ -1,9 +1,5 @@
 #include "DatabaseFailures.h"
 
-#include "JetConnection.h"
-
-#include <QStringList>
-
 namespace {
 
 // Which sentence a key clash on each table reads as.
@@ -31,39 +27,44 @@ QString withDetail(const QString& sentence, const QString& description)
 
 }  // namespace
 
-QString PlainDatabaseFailure(const std::string& description)
+QString PlainDatabaseFailure(const jet::Error& failure)
 {
-    const QString text = QString::fromStdString(description);
-    static const QString uniqueFailed = QStringLiteral("UNIQUE constraint failed: ");
-    if (text.startsWith(uniqueFailed))
-        return duplicateOn(text.mid(uniqueFailed.size()).section(QLatin1Char('.'), 0, 0));
-
-    static const QStringList busy = {QStringLiteral("database is locked"), QStringLiteral("database table is locked"),
-                                     QStringLiteral("database schema is locked")};
-    if (busy.contains(text))
+    const QString text = QString::fromStdString(failure.message);
+    using Kind = jet::ErrorKind;
+    switch (failure.kind) {
+    case Kind::UniqueClash: return duplicateOn(QString::fromStdString(failure.table));
+    case Kind::Busy:
+    case Kind::ChangedSinceRead:
         return withDetail(QStringLiteral("The database is busy: another program, a HotSync perhaps, is using it. "
                                          "Please try again in a moment."),
                           text);
-    if (text == QLatin1String("attempt to write a readonly database"))
+    case Kind::ReadOnly:
         return withDetail(QStringLiteral("The database is read-only, so nothing can be changed in it. Please make "
                                          "sure that the database file may be written."),
                           text);
-    if (text == QLatin1String("database or disk is full"))
+    case Kind::DiskFull:
         return withDetail(QStringLiteral("The disk that holds the database is full. Please free some space and "
                                          "try again."),
                           text);
-    if (text == QLatin1String(jet::kDatabaseFileReplaced))
+    case Kind::FileReplaced:
         return withDetail(QStringLiteral("The database file was replaced or deleted while Vantora was running (a "
                                          "backup restored, perhaps), so nothing was saved. Please close Vantora and "
                                          "start it again."),
                           text);
-    static const QStringList unreadable = {QStringLiteral("disk I/O error"),
-                                           QStringLiteral("database disk image is malformed"),
-                                           QStringLiteral("unable to open database file"),
-                                           QStringLiteral("file is not a database")};
-    if (unreadable.contains(text))
+    case Kind::UnreadableFile:
         return withDetail(QStringLiteral("The database file could not be read or written. Please check the disk "
                                          "or network drive that holds it, then try again."),
                           text);
+    case Kind::ForeignKey:
+    case Kind::OtherConstraint:
+    case Kind::NoSuchTable:
+    case Kind::NoSuchColumn:
+    case Kind::Syntax:
+    case Kind::ParameterCount:
+    case Kind::StatementHoldsNul:
+    case Kind::TextAfterStatement:
+    case Kind::UndoneByDatabase:
+    case Kind::Other: break;
+    }
     return text;
 }

@@ -53,7 +53,7 @@ bool QueryRecordset(const QString& sql, bool readOnly, RecordsetPtr& recordset, 
         },
         error);
     if (!read) {
-        description = PlainDatabaseFailure(error);
+        description = PlainDatabaseFailure(connection->lastError());
         return false;
     }
     if (!builder)
@@ -79,7 +79,7 @@ qint16 ExecuteStatement(const QString& sql, const QString& noRowText, QString& e
     long affected = 0;
     std::string description;
     if (!connection->execute(sql.toStdString(), affected, description)) {
-        error = PlainDatabaseFailure(description);
+        error = PlainDatabaseFailure(connection->lastError());
         return 1;
     }
     if (affected == 0 && !noRowText.isEmpty()) {
@@ -98,7 +98,7 @@ qint16 BeginTransaction(QString& error)
     }
     std::string description;
     if (!connection->beginTrans(description)) {
-        error = PlainDatabaseFailure(description);
+        error = PlainDatabaseFailure(connection->lastError());
         return 1;
     }
     return 0;
@@ -114,10 +114,10 @@ void EndTransaction(qint16& result, QString& error)
         if (connection->commitTrans(description))
             return;
         result = 1;
-        error = PlainDatabaseFailure(description);
+        error = PlainDatabaseFailure(connection->lastError());
     }
     if (!connection->rollbackTrans(description))
-        error += QLatin1Char('\n') + PlainDatabaseFailure(description);
+        error += QLatin1Char('\n') + PlainDatabaseFailure(connection->lastError());
 }
 
 qint16 ExecuteInTransaction(const QString& sql, const QString& noRowText, QString& error)

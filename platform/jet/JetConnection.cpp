@@ -1,5 +1,6 @@
 #include "JetConnection.h"
 
+#include "DatabaseError.h"
 #include "JetFunctions.h"
 #include "JetSql.h"
 #include "StatementCache.h"
@@ -175,12 +176,12 @@ void removeLogOfLostFile(const std::string& path)
 std::string savepointName(int level) { return "jet_level_" + std::to_string(level); }
 
 // Binds the values to the statement's parameters; false when their number differs.
-bool bindParameters(sqlite3* handle, sqlite3_stmt* statement, const std::vector<Value>& parameters,
-                    std::string& error)
+bool bindParameters(sqlite3* handle, sqlite3_stmt* statement, const std::vector<Value>& parameters, Error& error)
 {
     if (sqlite3_bind_parameter_count(statement) != int(parameters.size())) {
-        error = "The statement has " + std::to_string(sqlite3_bind_parameter_count(statement)) + " parameters, " +
-                std::to_string(parameters.size()) + " values were given";
+        error = Error{ErrorKind::ParameterCount,
+                      "The statement has " + std::to_string(sqlite3_bind_parameter_count(statement)) +
+                          " parameters, " + std::to_string(parameters.size()) + " values were given"};
         return false;
     }
     for (int i = 0; i < int(parameters.size()); ++i) {
@@ -198,7 +199,7 @@ bool bindParameters(sqlite3* handle, sqlite3_stmt* statement, const std::vector<
             },
             parameters[std::size_t(i)]);
         if (bound != SQLITE_OK) {
-            error = sqlite3_errmsg(handle);
+            error = databaseError(handle);
             return false;
         }
     }
@@ -287,8 +288,7 @@ Connection::~Connection()
 {
     // Statements go first: the handle closes only when none is left. An open transaction rolls back.
     statements_.reset();
-    std::string ignored;
-    if (!fileStillAtPath(ignored)) {
+    if (!fileStillAtPath()) {
         // Closing would fold the log, which programs using the file now at the path may write,
         // into the lost file and remove it under them; it goes only when none uses that file.
         sqlite3_db_config(handle_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -302,15 +302,24 @@ Connection::~Connection()
     sqlite3_close_v2(handle_);
 }
 
-bool Connection::fileStillAtPath(std::string& error) const
+bool Connection::fail(Error failure)
+{
+    lastError_ = std::move(failure);
+    return false;
+}
+
+bool Connection::tellFailure(std::string& error) const
+{
+    error = lastError_.message;
+    return false;
+}
+
+bool Connection::fileStillAtPath()
 {
     // SQLite's unix files answer whether the path still names the open file.
     int moved = 0;
     sqlite3_file_control(handle_, "main", SQLITE_FCNTL_HAS_MOVED, &moved);
-    if (moved == 0)
-        return true;
-    error = kDatabaseFileReplaced;
-    return false;
+    return moved == 0 || fail(Error{ErrorKind::FileReplaced, kDatabaseFileReplaced});
 }
 
 bool Connection::execute(std::string_view jetSql, long& affected, std::string& error)
@@ -322,16 +331,18 @@ bool Connection::execute(std::string_view jetSql, const std::vector<Value>& para
                          std::string& error)
 {
     // Inside a transaction its begin has looked already.
-    if (!transactionStillOpen(error) || (level_ == 0 && !fileStillAtPath(error))) {
+    if (!transactionStillOpen() || (level_ == 0 && !fileStillAtPath())) {
         affected = 0;
-        return false;
+        return tellFailure(error);
     }
     translateJetSql(jetSql, translated_);
-    const bool done = run(translated_, parameters, affected, error);
+    const bool done = run(translated_, parameters, affected);
     followTransactionState();
-    if (done && level_ == 0)
+    if (!done)
+        return tellFailure(error);
+    if (level_ == 0)
         foldLogIntoFile();
-    return done;
+    return true;
 }
 
 void Connection::foldLogIntoFile()
@@ -341,25 +352,22 @@ void Connection::foldLogIntoFile()
     sqlite3_wal_checkpoint_v2(handle_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
 }
 
-bool Connection::run(const std::string& sqliteSql, const std::vector<Value>& parameters, long& affected,
-                     std::string& error)
+bool Connection::run(const std::string& sqliteSql, const std::vector<Value>& parameters, long& affected)
 {
     affected = 0;
-    const LentStatement lent = statements_->statementFor(sqliteSql, error);
+    const LentStatement lent = statements_->statementFor(sqliteSql, lastError_);
     if (!lent)
         return false;
     sqlite3_stmt* statement = lent.get();
-    if (!bindParameters(handle_, statement, parameters, error))
+    if (!bindParameters(handle_, statement, parameters, lastError_))
         return false;
 
     const sqlite3_int64 changesBefore = sqlite3_total_changes64(handle_);
     int result;
     while ((result = sqlite3_step(statement)) == SQLITE_ROW) {
     }
-    if (result != SQLITE_DONE) {
-        error = sqlite3_errmsg(handle_);
-        return false;
-    }
+    if (result != SQLITE_DONE)
+        return fail(databaseError(handle_));
     // sqlite3_changes keeps the count of the last data statement: a statement that changed
     // nothing (a DELETE that matched no row, a SELECT) must answer 0, not that old count.
     if (sqlite3_total_changes64(handle_) != changesBefore)
@@ -370,9 +378,9 @@ bool Connection::run(const std::string& sqliteSql, const std::vector<Value>& par
 bool Connection::parameterCount(std::string_view jetSql, int& count, std::string& error)
 {
     translateJetSql(jetSql, translated_);
-    const LentStatement lent = statements_->statementFor(translated_, error);
+    const LentStatement lent = statements_->statementFor(translated_, lastError_);
     if (!lent)
-        return false;
+        return tellFailure(error);
     count = sqlite3_bind_parameter_count(lent.get());
     return true;
 }
@@ -392,32 +400,32 @@ bool Connection::query(std::string_view jetSql, const std::vector<Value>& parame
         for (const ValueView& value : row)
             values.push_back(valueOf(value));
     };
-    if (queryEach(jetSql, parameters, result.columns, copy, error))
+    if (queryEach(jetSql, parameters, result.columns, copy))
         return true;
     result.rows.clear();
-    return false;
+    return tellFailure(error);
 }
 
 bool Connection::queryEach(std::string_view jetSql, std::vector<Column>& columns,
                            const std::function<void(const std::vector<ValueView>& row)>& onRow,
                            std::string& error)
 {
-    return queryEach(jetSql, {}, columns, onRow, error);
+    return queryEach(jetSql, {}, columns, onRow) || tellFailure(error);
 }
 
 bool Connection::queryEach(std::string_view jetSql, const std::vector<Value>& parameters,
                            std::vector<Column>& columns,
-                           const std::function<void(const std::vector<ValueView>& row)>& onRow, std::string& error)
+                           const std::function<void(const std::vector<ValueView>& row)>& onRow)
 {
     columns.clear();
     translateJetSql(jetSql, translated_);
-    const LentStatement lent = statements_->statementFor(translated_, error);
+    const LentStatement lent = statements_->statementFor(translated_, lastError_);
     if (!lent) {
         followTransactionState();
         return false;
     }
     sqlite3_stmt* statement = lent.get();
-    if (!bindParameters(handle_, statement, parameters, error))
+    if (!bindParameters(handle_, statement, parameters, lastError_))
         return false;
 
     const int columnCount = sqlite3_column_count(statement);
@@ -434,7 +442,7 @@ bool Connection::queryEach(std::string_view jetSql, const std::vector<Value>& pa
         onRow(row);
     }
     if (step != SQLITE_DONE) {
-        error = sqlite3_errmsg(handle_);
+        fail(databaseError(handle_));
         followTransactionState();
         return false;
     }
@@ -445,64 +453,50 @@ bool Connection::beginTrans(std::string& error, WriteLock writeLock)
 {
     // Taken at the begin, a read that later wants to write cannot fail at once because a HotSync
     // wrote in between.
-    if (!transactionStillOpen(error) || (level_ == 0 && !fileStillAtPath(error)))
-        return false;
+    if (!transactionStillOpen() || (level_ == 0 && !fileStillAtPath()))
+        return tellFailure(error);
     long ignored = 0;
     const std::string sql = level_ > 0                         ? "SAVEPOINT " + savepointName(level_ + 1)
                             : writeLock == WriteLock::AtBegin ? "BEGIN IMMEDIATE"
                                                               : "BEGIN DEFERRED";
-    if (!run(sql, {}, ignored, error)) {
+    if (!run(sql, {}, ignored)) {
         followTransactionState();
-        return false;
+        return tellFailure(error);
     }
     ++level_;
     return true;
 }
 
-bool Connection::takeWriteLock(std::string& error, WriteLockRefusal* refusal)
+bool Connection::takeWriteLock(std::string& error)
 {
-    WriteLockRefusal ignoredRefusal;
-    WriteLockRefusal& why = refusal ? *refusal : ignoredRefusal;
-    why = WriteLockRefusal::Other;
-    if (!transactionStillOpen(error))
-        return false;
-    if (level_ == 0) {
-        error = "No transaction is active";
-        return false;
-    }
+    if (!transactionStillOpen() || !insideTransaction())
+        return tellFailure(error);
     if (sqlite3_txn_state(handle_, "main") == SQLITE_TXN_WRITE)
         return true;
     // SQLite takes the lock with a transaction's first write and has no statement that only
     // takes it: the file's user version is written back as it stands, which changes nothing.
-    std::string version;
+    std::string version, detail;
     int code = SQLITE_OK;
-    if (firstValue(handle_, "PRAGMA user_version", version, code, error) &&
-        firstValue(handle_, ("PRAGMA user_version = " + version).c_str(), version, code, error))
+    if (firstValue(handle_, "PRAGMA user_version", version, code, detail) &&
+        firstValue(handle_, ("PRAGMA user_version = " + version).c_str(), version, code, detail))
         return true;
-    code = sqlite3_extended_errcode(handle_);
-    if (code == SQLITE_BUSY_SNAPSHOT) {
-        why = WriteLockRefusal::ChangedSinceRead;
-        error = "Another program changed the database since this transaction first read it";
-    } else if ((code & 0xff) == SQLITE_BUSY) {
-        why = WriteLockRefusal::Locked;
-    }
+    Error refusal = databaseError(handle_);
+    if (refusal.kind == ErrorKind::ChangedSinceRead)
+        refusal.message = "Another program changed the database since this transaction first read it";
+    fail(std::move(refusal));
     followTransactionState();
-    return false;
+    return tellFailure(error);
 }
 
 bool Connection::commitTrans(std::string& error)
 {
-    if (!transactionStillOpen(error))
-        return false;
-    if (level_ == 0) {
-        error = "No transaction is active";
-        return false;
-    }
+    if (!transactionStillOpen() || !insideTransaction())
+        return tellFailure(error);
     long ignored = 0;
     const std::string sql = level_ == 1 ? "COMMIT" : "RELEASE " + savepointName(level_);
-    if (!run(sql, {}, ignored, error)) {
+    if (!run(sql, {}, ignored)) {
         followTransactionState();
-        return false;
+        return tellFailure(error);
     }
     if (--level_ == 0)
         foldLogIntoFile();
@@ -515,19 +509,16 @@ bool Connection::rollbackTrans(std::string& error)
         --levelsUndoneByDatabase_;
         return true;
     }
-    if (level_ == 0) {
-        error = "No transaction is active";
-        return false;
-    }
+    if (!insideTransaction())
+        return tellFailure(error);
     long ignored = 0;
     const std::string name = savepointName(level_);
     // ROLLBACK TO keeps the savepoint open; RELEASE then closes the level.
-    const bool done = level_ == 1 ? run("ROLLBACK", {}, ignored, error)
-                                  : run("ROLLBACK TO " + name, {}, ignored, error) &&
-                                        run("RELEASE " + name, {}, ignored, error);
+    const bool done = level_ == 1 ? run("ROLLBACK", {}, ignored)
+                                  : run("ROLLBACK TO " + name, {}, ignored) && run("RELEASE " + name, {}, ignored);
     if (!done) {
         followTransactionState();
-        return false;
+        return tellFailure(error);
     }
     --level_;
     return true;
@@ -541,12 +532,16 @@ void Connection::followTransactionState()
     }
 }
 
-bool Connection::transactionStillOpen(std::string& error) const
+bool Connection::transactionStillOpen()
 {
-    if (levelsUndoneByDatabase_ == 0)
-        return true;
-    error = "The database had already undone this transaction after an earlier failure";
-    return false;
+    return levelsUndoneByDatabase_ == 0 ||
+           fail(Error{ErrorKind::UndoneByDatabase,
+                      "The database had already undone this transaction after an earlier failure"});
+}
+
+bool Connection::insideTransaction()
+{
+    return level_ > 0 || fail(Error{ErrorKind::Other, "No transaction is active"});
 }
 
 std::int64_t Connection::lastIdentity() const { return sqlite3_last_insert_rowid(handle_); }

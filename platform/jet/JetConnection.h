@@ -1,4 +1,5 @@
 #pragma once
+#include "JetError.h"
 #include "JetTypes.h"
 
 #include <functional>
@@ -43,7 +44,8 @@ bool parseConnectionString(std::string_view connectionString, ConnectionSettings
 
 // One open practice database. Statements are Jet SQL as the system writes it; they are
 // translated (see JetSql.h) before SQLite sees them. No routine throws: each answers
-// true/false and fills an error text with the database's description.
+// true/false and fills an error text with the database's description; lastError then tells
+// what kind of failure it was.
 class Connection {
 public:
     // What open refused: the workgroup file itself (missing, unreadable, damaged), the account
@@ -99,12 +101,11 @@ public:
     // first of them, and that write fails at once when another connection has committed since.
     enum class WriteLock { AtBegin, AtFirstWrite };
     bool beginTrans(std::string& error, WriteLock writeLock = WriteLock::AtBegin);
-    // Why takeWriteLock failed: another connection holds the lock now (Locked), or has committed
-    // since the transaction's first read (ChangedSinceRead: the transaction can never write then).
-    enum class WriteLockRefusal { Locked, ChangedSinceRead, Other };
     // Takes the write lock of a transaction begun WriteLock::AtFirstWrite now, as its first write
     // would, so that work outside the database waits for it; nothing when it holds the lock already.
-    bool takeWriteLock(std::string& error, WriteLockRefusal* refusal = nullptr);
+    // Refused as Busy while another connection holds the lock, as ChangedSinceRead when one has
+    // committed since the transaction's first read (the transaction can never write then).
+    bool takeWriteLock(std::string& error);
     bool commitTrans(std::string& error);
     bool rollbackTrans(std::string& error);
     // The levels begun and not yet ended, those the database undid included.
@@ -115,20 +116,30 @@ public:
 
     const std::string& databasePath() const { return databasePath_; }
 
+    // The failure of the last routine that answered false: its kind, and the text it gave.
+    const Error& lastError() const { return lastError_; }
+
 private:
     Connection(sqlite3* handle, std::string databasePath);
 
+    // The helpers below answer false with their failure kept in lastError_ (fail keeps it);
+    // tellFailure gives its text to the caller of a routine.
+    bool fail(Error failure);
+    bool tellFailure(std::string& error) const;
+
     // Steps a statement already in SQLite's dialect, with its parameters, to its end; rows it
     // gives are skipped.
-    bool run(const std::string& sqliteSql, const std::vector<Value>& parameters, long& affected, std::string& error);
+    bool run(const std::string& sqliteSql, const std::vector<Value>& parameters, long& affected);
     bool queryEach(std::string_view jetSql, const std::vector<Value>& parameters, std::vector<Column>& columns,
-                   const std::function<void(const std::vector<ValueView>& row)>& onRow, std::string& error);
-    // False with kDatabaseFileReplaced when the file at the path is no longer the one open.
-    bool fileStillAtPath(std::string& error) const;
+                   const std::function<void(const std::vector<ValueView>& row)>& onRow);
+    // False (FileReplaced) when the file at the path is no longer the one open.
+    bool fileStillAtPath();
     // A failed statement may have ended the transaction (disk full, I/O error): follow it.
     void followTransactionState();
-    // False with the reason while levels the database undid are not ended yet.
-    bool transactionStillOpen(std::string& error) const;
+    // False (UndoneByDatabase) while levels the database undid are not ended yet.
+    bool transactionStillOpen();
+    // False (Other) outside a transaction.
+    bool insideTransaction();
     // After each outermost commit: committed pages go from the write-ahead log into the
     // database file, so that a copy of that file alone (the usual backup) holds them.
     void foldLogIntoFile();
@@ -139,6 +150,7 @@ private:
     int levelsUndoneByDatabase_ = 0;  // still to be ended by their owners
     std::unique_ptr<StatementCache> statements_;
     std::string translated_;  // reused for every statement's translation
+    Error lastError_;
 };
 
 }  // namespace jet

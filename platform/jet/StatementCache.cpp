@@ -1,5 +1,6 @@
 #include "StatementCache.h"
 
+#include "DatabaseError.h"
 #include "JetConnection.h"
 
 #include <sqlite3.h>
@@ -48,7 +49,7 @@ StatementCache::~StatementCache()
         sqlite3_finalize(entry.statement);
 }
 
-LentStatement StatementCache::statementFor(const std::string& sql, std::string& error)
+LentStatement StatementCache::statementFor(const std::string& sql, Error& error)
 {
     const std::size_t hash = std::hash<std::string_view>{}(sql);
     const auto found = byHash_.find(hash);
@@ -72,28 +73,28 @@ LentStatement StatementCache::statementFor(const std::string& sql, std::string& 
     return LentStatement(statement, true);
 }
 
-sqlite3_stmt* StatementCache::prepare(const std::string& sql, std::string& error)
+sqlite3_stmt* StatementCache::prepare(const std::string& sql, Error& error)
 {
     // SQLite stops reading at a NUL: the part before it would run as if it were the whole text.
     if (sql.find('\0') != std::string::npos) {
-        error = kStatementHoldsNul;
+        error = Error{ErrorKind::StatementHoldsNul, kStatementHoldsNul};
         return nullptr;
     }
     sqlite3_stmt* statement = nullptr;
     const char* tail = nullptr;
     if (sqlite3_prepare_v2(handle_, sql.c_str(), int(sql.size() + 1), &statement, &tail) != SQLITE_OK) {
-        error = sqlite3_errmsg(handle_);
+        error = databaseError(handle_);
         sqlite3_finalize(statement);
         return nullptr;
     }
     if (!statement) {
-        error = "The statement is empty";
+        error = Error{ErrorKind::Other, "The statement is empty"};
         return nullptr;
     }
     // One statement per call: a second one smuggled in through a text value never runs.
     if (!onlyBlanksAndSemicolons(std::string_view(tail, std::size_t(sql.data() + sql.size() - tail)))) {
         sqlite3_finalize(statement);
-        error = kTextAfterStatement;
+        error = Error{ErrorKind::TextAfterStatement, kTextAfterStatement};
         return nullptr;
     }
     return statement;

@@ -1,4 +1,6 @@
 #pragma once
+#include "JetError.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -40,10 +42,9 @@ public:
     StatementCache(const StatementCache&) = delete;
     StatementCache& operator=(const StatementCache&) = delete;
 
-    // The statement for the text, ready to step. Empty when it does not prepare (the
-    // database's description in error), when it is empty, or when the text holds more than
-    // one statement.
-    LentStatement statementFor(const std::string& sql, std::string& error);
+    // The statement for the text, ready to step. Empty, with the reason in error, when it does
+    // not prepare, when it is empty, or when the text holds a NUL or more than one statement.
+    LentStatement statementFor(const std::string& sql, Error& error);
 
 private:
     struct Entry {
@@ -51,7 +52,7 @@ private:
         sqlite3_stmt* statement;
         std::uint64_t lastUse;
     };
-    sqlite3_stmt* prepare(const std::string& sql, std::string& error);
+    sqlite3_stmt* prepare(const std::string& sql, Error& error);
     bool seenBefore(std::size_t hash);
     void evictLeastRecentlyUsed();
 

@@ -52,7 +52,7 @@ SQLRETURN endTransaction(Connection& connection, bool commit)
     }
     std::string error;
     const bool ended = commit ? connection.database->commitTrans(error) : connection.database->rollbackTrans(error);
-    return ended ? SQL_SUCCESS : connection.fail("HY000", error);
+    return ended ? SQL_SUCCESS : connection.fail(connection.database->lastError());
 }
 
 // Leaving manual-commit mode commits what is open; entering it begins a transaction at once,

@@ -5,13 +5,46 @@
 namespace odbcdriver {
 
 namespace {
+
 const char* const kMessagePrefix = "[Vantora][ODBC Access Driver] ";
+
+// The driver's one answer to each kind of database failure.
+const char* sqlStateOf(jet::ErrorKind kind)
+{
+    using Kind = jet::ErrorKind;
+    switch (kind) {
+    case Kind::Busy: return "HYT00";
+    case Kind::ChangedSinceRead: return "40001";
+    case Kind::UniqueClash:
+    case Kind::ForeignKey:
+    case Kind::OtherConstraint: return "23000";
+    case Kind::NoSuchTable: return "42S02";
+    case Kind::NoSuchColumn: return "42S22";
+    case Kind::Syntax:
+    case Kind::StatementHoldsNul:
+    case Kind::TextAfterStatement: return "42000";
+    case Kind::ParameterCount: return "07002";
+    case Kind::ReadOnly:
+    case Kind::DiskFull:
+    case Kind::UnreadableFile:
+    case Kind::FileReplaced:
+    case Kind::UndoneByDatabase:
+    case Kind::Other: break;
+    }
+    return "HY000";
 }
+
+}  // namespace
 
 SQLRETURN Handle::fail(const char* sqlState, const std::string& message)
 {
     diagnostics.push_back({sqlState, 0, kMessagePrefix + message});
     return SQL_ERROR;
+}
+
+SQLRETURN Handle::fail(const jet::Error& failure)
+{
+    return fail(sqlStateOf(failure.kind), failure.message);
 }
 
 SQLRETURN Handle::inform(const char* sqlState, const std::string& message)
@@ -42,25 +75,13 @@ SQLRETURN Connection::beginTransaction(Handle& reporter)
     std::string error;
     const auto writeLock = writeLockAtFirstWrite ? jet::Connection::WriteLock::AtFirstWrite
                                                  : jet::Connection::WriteLock::AtBegin;
-    if (database->beginTrans(error, writeLock)) {
-        return SQL_SUCCESS;
-    }
-    const bool locked = error.find("locked") != std::string::npos || error.find("busy") != std::string::npos;
-    return reporter.fail(locked ? "HYT00" : "HY000", error);
+    return database->beginTrans(error, writeLock) ? SQL_SUCCESS : reporter.fail(database->lastError());
 }
 
 SQLRETURN Connection::takeWriteLock(Handle& reporter)
 {
     std::string error;
-    auto refusal = jet::Connection::WriteLockRefusal::Other;
-    if (database->takeWriteLock(error, &refusal)) {
-        return SQL_SUCCESS;
-    }
-    switch (refusal) {
-    case jet::Connection::WriteLockRefusal::ChangedSinceRead: return reporter.fail("40001", error);
-    case jet::Connection::WriteLockRefusal::Locked: return reporter.fail("HYT00", error);
-    default: return reporter.fail("HY000", error);
-    }
+    return database->takeWriteLock(error) ? SQL_SUCCESS : reporter.fail(database->lastError());
 }
 
 void Statement::closeCursor()

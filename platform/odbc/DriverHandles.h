@@ -25,6 +25,8 @@ struct Handle {
 
     // Adds a diagnostic record and answers SQL_ERROR.
     SQLRETURN fail(const char* sqlState, const std::string& message);
+    // The same for a failure of the database, with the SQLSTATE of its kind.
+    SQLRETURN fail(const jet::Error& failure);
     // Adds a diagnostic record and answers SQL_SUCCESS_WITH_INFO.
     SQLRETURN inform(const char* sqlState, const std::string& message);
 

@@ -27,30 +27,6 @@ std::string firstKeyword(std::string_view sql)
     return keyword;
 }
 
-// The SQLSTATE class that best names a database error.
-const char* sqlStateFor(const std::string& error)
-{
-    if (error == jet::kStatementHoldsNul || error == jet::kTextAfterStatement) {
-        return "42000";
-    }
-    if (error.find("constraint") != std::string::npos) {
-        return "23000";
-    }
-    if (error.find("no such table") != std::string::npos) {
-        return "42S02";
-    }
-    if (error.find("no such column") != std::string::npos) {
-        return "42S22";
-    }
-    if (error.find("syntax error") != std::string::npos) {
-        return "42000";
-    }
-    if (error.find("values were given") != std::string::npos) {
-        return "07002";
-    }
-    return "HY000";
-}
-
 SQLRETURN run(Statement& statement, const std::string& sql)
 {
     statement.closeCursor();
@@ -72,7 +48,7 @@ SQLRETURN run(Statement& statement, const std::string& sql)
     if (keyword == "SELECT") {
         jet::Rows rows;
         if (!statement.connection.database->query(sql, values, rows, error)) {
-            return statement.fail(sqlStateFor(error), error);
+            return statement.fail(statement.connection.database->lastError());
         }
         statement.result = std::move(rows);
         statement.hasResultSet = true;
@@ -80,7 +56,7 @@ SQLRETURN run(Statement& statement, const std::string& sql)
     }
     long affected = 0;
     if (!statement.connection.database->execute(sql, values, affected, error)) {
-        return statement.fail(sqlStateFor(error), error);
+        return statement.fail(statement.connection.database->lastError());
     }
     statement.rowCount = affected;
     const bool searchedChange = keyword == "UPDATE" || keyword == "DELETE" || keyword == "INSERT";
@@ -184,7 +160,7 @@ ODBC_DRIVER_EXPORT SQLRETURN SQL_API SQLNumParams(SQLHSTMT StatementHandle, SQLS
         int count = 0;
         std::string error;
         if (!statement.connection.database->parameterCount(statement.preparedText, count, error)) {
-            return statement.fail(sqlStateFor(error), error);
+            return statement.fail(statement.connection.database->lastError());
         }
         if (ParameterCount != nullptr) {
             *ParameterCount = static_cast<SQLSMALLINT>(count);

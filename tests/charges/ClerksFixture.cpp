@@ -88,7 +88,10 @@ void ClerksTest::putDatabaseOnFullDisk()
     Globals().DbConnection.reset();
     const std::filesystem::path mount = folder.file("full-disk");
     std::filesystem::create_directory(mount);
-    if (!testsupport::mountPrivateDisk(mount.string(), "2m")) {
+    const std::string database = databasePath.toStdString();
+    const std::vector<std::string> copies =
+        testsupport::copyOntoPrivateDisk(mount.string(), "2m", {database, jet::workgroupPathFor(database)});
+    if (copies.empty()) {
         std::cout << "[ DISK     ] no tmpfs may be mounted here (" << std::strerror(errno)
                   << "): writes to the database are answered as a full disk" << std::endl;
         diskfaults::install();
@@ -97,11 +100,7 @@ void ClerksTest::putDatabaseOnFullDisk()
         return;
     }
     fullDiskMount_ = mount.string();
-    const std::filesystem::path database(databasePath.toStdString());
-    const std::filesystem::path workgroup(jet::workgroupPathFor(database.string()));
-    std::filesystem::copy_file(database, mount / database.filename());
-    std::filesystem::copy_file(workgroup, mount / workgroup.filename());
-    databasePath = QString::fromStdString((mount / database.filename()).string());
+    databasePath = QString::fromStdString(copies.front());
     Globals().DatabasePath = databasePath;
     // Open before the disk fills: the connection's shared memory takes its room now, its log none yet.
     Globals().DbConnection = connectToDatabase();

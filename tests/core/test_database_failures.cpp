@@ -52,6 +52,10 @@ TEST_F(DatabaseFailures, ArePlainSentencesWithTheDatabasesTextAtMostAsDetail)
     EXPECT_EQ(error.toStdString(), "The database is busy: another program, a HotSync perhaps, is using it. Please "
                                    "try again in a moment.\n\nDetails: database is locked");
     ASSERT_TRUE(hotSync->rollbackTrans(description)) << description;
+
+    run("DROP TABLE PatientCharges");
+    EXPECT_EQ(DeleteCharge(25001, QDate(2026, 12, 7), QTime(10, 0), error), 1);
+    EXPECT_EQ(error.toStdString(), "no such table: PatientCharges");
     EXPECT_TRUE(shownMessages.isEmpty()) << shownMessages.join("|").toStdString();
 }
 
@@ -74,5 +78,26 @@ TEST_F(DatabaseFailures, ASaveAfterTheFileWasReplacedIsRefusedAndSaysWhy)
     // A statement of its own, outside a transaction.
     EXPECT_EQ(DeleteCharge(25001, QDate(2026, 12, 7), QTime(10, 0), error), 1);
     EXPECT_EQ(error.toStdString(), refused);
+    EXPECT_TRUE(shownMessages.isEmpty()) << shownMessages.join("|").toStdString();
+}
+
+TEST_F(DatabaseFailures, ADamagedFileSaysSoWithTheDatabasesTextAsDetail)
+{
+    for (int patientId : {25001, 25002})
+        run(QString("INSERT INTO Patient (PatientId, Names) VALUES (%1, 'P%1')").arg(patientId));
+    // The pages of many charges scribbled over while the program was closed.
+    const std::string path = databasePath.toStdString();
+    const auto sizeBefore = std::filesystem::file_size(path);
+    run("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 1999) INSERT INTO PatientCharges "
+        "(PatientId, ChargeDate, ChargeTime) SELECT 25001, '2026-12-07', time(i, 'unixepoch') FROM n");
+    Globals().DbConnection.reset();
+    testsupport::scribbleOver(path, sizeBefore, std::filesystem::file_size(path));
+    Globals().DbConnection = otherProgram();
+    ASSERT_TRUE(Globals().DbConnection);
+
+    QString error;
+    EXPECT_EQ(MovePatientCharges(25002, 25001, error), 1);
+    EXPECT_EQ(error.toStdString(), "The database file could not be read or written. Please check the disk or network "
+                                   "drive that holds it, then try again.\n\nDetails: database disk image is malformed");
     EXPECT_TRUE(shownMessages.isEmpty()) << shownMessages.join("|").toStdString();
 }

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <fstream>
 
 namespace testsupport {
@@ -31,6 +32,19 @@ bool mountPrivateDisk(const std::string& folder, const std::string& size)
 {
     return enterMountNamespace() && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
            ::mount("tmpfs", folder.c_str(), "tmpfs", 0, ("size=" + size).c_str()) == 0;
+}
+
+std::vector<std::string> copyOntoPrivateDisk(const std::string& folder, const std::string& size,
+                                             const std::vector<std::string>& files)
+{
+    if (!mountPrivateDisk(folder, size))
+        return {};
+    std::vector<std::string> copies;
+    for (const std::filesystem::path file : files) {
+        copies.push_back((std::filesystem::path(folder) / file.filename()).string());
+        std::filesystem::copy_file(file, copies.back());
+    }
+    return copies;
 }
 
 int fillDisk(const std::string& folder, const std::string& fileName)

@@ -41,4 +41,12 @@ std::string readFile(const std::string& path)
     return text.str();
 }
 
+void scribbleOver(const std::string& path, std::size_t from, std::size_t to)
+{
+    std::string bytes = readFile(path);
+    for (std::size_t i = from; i < to && i < bytes.size(); ++i)
+        bytes[i] = char(i * 7);
+    writeFile(path, bytes);
+}
+
 }  // namespace testsupport

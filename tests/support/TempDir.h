@@ -24,5 +24,8 @@ private:
 void writeFile(const std::string& path, const std::string& bytes);
 // Reads a whole file as bytes; empty when it cannot be read.
 std::string readFile(const std::string& path);
+// Scribbles over the bytes of a file from `from` up to `to` (at most its end), as a failing disk
+// would; its length stays.
+void scribbleOver(const std::string& path, std::size_t from, std::size_t to);
 
 }  // namespace testsupport

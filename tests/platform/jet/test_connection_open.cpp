@@ -47,11 +47,8 @@ protected:
                     std::string(200, 'n') + "');";
         runDirectly("BEGIN;" + rows + "COMMIT;");
         openConnection().reset();
-        std::string bytes = testsupport::readFile(databasePath);
-        ASSERT_GT(bytes.size(), 40000u);
-        for (std::size_t i = 12288; i < 28672; ++i)
-            bytes[i] = char(i * 7);
-        testsupport::writeFile(databasePath, bytes);
+        ASSERT_GT(fs::file_size(databasePath), 40000u);
+        testsupport::scribbleOver(databasePath, 12288, 28672);
     }
 
     std::string error;
@@ -163,8 +160,14 @@ TEST_F(JetOpen, ADamagedPageIsFoundWhenAskedAndFromThenOnAtEveryOpen)
 {
     damagePagesInTheMiddle();
     // The last session ended cleanly: opening reads the header, the file's length and the
-    // schema, not every page.
-    EXPECT_TRUE(openConnection());
+    // schema, not every page; reading the damaged pages fails.
+    auto damaged = openConnection();
+    ASSERT_TRUE(damaged);
+    jet::Rows rows;
+    EXPECT_FALSE(damaged->query("SELECT Body FROM Notes", rows, error));
+    EXPECT_EQ(error, "database disk image is malformed");
+    EXPECT_EQ(damaged->lastError().kind, jet::ErrorKind::UnreadableFile);
+    damaged.reset();
 
     settings.checkWholeFile = true;
     refused();

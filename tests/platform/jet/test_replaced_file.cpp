@@ -42,9 +42,11 @@ protected:
         std::string error;
         EXPECT_FALSE(desktop->execute("INSERT INTO Notes (Body) VALUES ('lost')", affected, error));
         EXPECT_EQ(error, jet::kDatabaseFileReplaced);
+        EXPECT_EQ(desktop->lastError().kind, jet::ErrorKind::FileReplaced);
         error.clear();
         EXPECT_FALSE(desktop->beginTrans(error));
         EXPECT_EQ(error, jet::kDatabaseFileReplaced);
+        EXPECT_EQ(desktop->lastError().kind, jet::ErrorKind::FileReplaced);
         EXPECT_EQ(desktop->transactionLevel(), 0);
     }
 

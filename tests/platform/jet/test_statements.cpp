@@ -1,5 +1,6 @@
 #include "JetTestDatabase.h"
 
+#include <tuple>
 #include <variant>
 
 using jet::ColumnType;
@@ -152,11 +153,25 @@ TEST_F(JetStatements, ErrorsCarryTheDatabaseDescription)
     std::string error;
     EXPECT_FALSE(connection->execute("INSERT INTO Missing (A) VALUES (1)", affected, error));
     EXPECT_NE(error.find("no such table: Missing"), std::string::npos) << error;
+    EXPECT_EQ(connection->lastError().kind, jet::ErrorKind::NoSuchTable);
+    EXPECT_EQ(connection->lastError().message, error);
 
     execute("INSERT INTO Doctors (DoctorCode, Description, BillingDoctorCode) VALUES (1, 'A', '')");
     EXPECT_FALSE(connection->execute("INSERT INTO Doctors (DoctorCode, Description, BillingDoctorCode) VALUES (1, 'B', '')",
                                      affected, error));
     EXPECT_NE(error.find("UNIQUE constraint failed"), std::string::npos) << error;
+    EXPECT_EQ(connection->lastError().kind, jet::ErrorKind::UniqueClash);
+    EXPECT_EQ(connection->lastError().table, "Doctors");
+
+    for (const auto& [sql, values, kind] :
+         std::vector<std::tuple<std::string, std::vector<jet::Value>, jet::ErrorKind>>{
+             {"UPDATE Doctors SET Missing = 1", {}, jet::ErrorKind::NoSuchColumn},
+             {"UPDATE Doctors SET WHERE DoctorCode = 1", {}, jet::ErrorKind::Syntax},
+             {"UPDATE Doctors SET Description = ? WHERE DoctorCode = ?", {std::string("C")},
+              jet::ErrorKind::ParameterCount}}) {
+        EXPECT_FALSE(connection->execute(sql, values, affected, error)) << sql;
+        EXPECT_EQ(connection->lastError().kind, kind) << sql << ": " << error;
+    }
 
     // An invalid date literal stays as it is, and the database refuses it.
     Rows rows;
@@ -170,6 +185,7 @@ TEST_F(JetStatements, OnlyOneStatementRunsPerCall)
     std::string error;
     EXPECT_FALSE(connection->execute("INSERT INTO Notes (Body) VALUES ('a'); DELETE FROM Doctors", affected, error));
     EXPECT_FALSE(error.empty());
+    EXPECT_EQ(connection->lastError().kind, jet::ErrorKind::TextAfterStatement);
     EXPECT_EQ(countDirectly("SELECT COUNT(*) FROM Notes"), 0);
     EXPECT_EQ(execute("INSERT INTO Notes (Body) VALUES ('a');"), 1);
     EXPECT_FALSE(connection->execute("   ", affected, error));
@@ -187,6 +203,7 @@ TEST_F(JetStatements, AStatementHoldingANulIsRefusedWhole)
         std::string error;
         EXPECT_FALSE(connection->execute(sql, {}, affected, error)) << sql;
         EXPECT_EQ(error, jet::kStatementHoldsNul);
+        EXPECT_EQ(connection->lastError().kind, jet::ErrorKind::StatementHoldsNul);
         EXPECT_EQ(affected, 0);
     }
     EXPECT_EQ(countDirectly("SELECT COUNT(*) FROM Doctors WHERE Description IN ('A', 'B')"), 2);
@@ -219,6 +236,10 @@ TEST_F(JetStatements, ForeignKeysAreEnforced)
     execute("INSERT INTO Child (Id) VALUES (1)");
     EXPECT_EQ(execute("DELETE FROM Parent WHERE Id = 1"), 1);
     EXPECT_EQ(countDirectly("SELECT COUNT(*) FROM Child"), 0);
+    long affected = -1;
+    std::string error;
+    EXPECT_FALSE(connection->execute("INSERT INTO Child (Id) VALUES (2)", affected, error));
+    EXPECT_EQ(connection->lastError().kind, jet::ErrorKind::ForeignKey) << error;
 }
 
 TEST_F(JetStatements, TextComparesWithoutCaseWhereTheSchemaSaysSo)

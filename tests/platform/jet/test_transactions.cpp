@@ -1,5 +1,9 @@
 #include "JetTestDatabase.h"
+#include "PrivateDisk.h"
 
+#include <sys/mount.h>
+
+#include <cerrno>
 #include <filesystem>
 
 namespace {
@@ -166,4 +170,54 @@ TEST_F(JetTransactions, AfterTheDatabaseUndidATransactionNothingRunsUntilItsOwne
     EXPECT_EQ(notes(), 0);
     insertNote("later");
     EXPECT_EQ(notes(), 1);
+}
+
+TEST_F(JetTransactions, ALockHeldElsewhereOrAChangeSinceTheFirstReadRefusesTheWriteAndSaysWhich)
+{
+    auto hotSync = openConnection();
+    std::string error;
+    ASSERT_TRUE(hotSync->beginTrans(error)) << error;
+    EXPECT_FALSE(connection->beginTrans(error));
+    EXPECT_EQ(error, "database is locked");
+    EXPECT_EQ(connection->lastError().kind, jet::ErrorKind::Busy);
+    ASSERT_TRUE(hotSync->rollbackTrans(error)) << error;
+
+    ASSERT_TRUE(connection->beginTrans(error, jet::Connection::WriteLock::AtFirstWrite)) << error;
+    EXPECT_EQ(notesSeenByConnection(), 0);
+    long affected = 0;
+    ASSERT_TRUE(hotSync->execute("INSERT INTO Notes (Body) VALUES ('from the HotSync')", affected, error)) << error;
+    EXPECT_FALSE(connection->takeWriteLock(error));
+    EXPECT_EQ(connection->lastError().kind, jet::ErrorKind::ChangedSinceRead);
+    EXPECT_FALSE(connection->execute("INSERT INTO Notes (Body) VALUES ('from the desk')", affected, error));
+    EXPECT_EQ(connection->lastError().kind, jet::ErrorKind::ChangedSinceRead);
+    rollback();
+    EXPECT_EQ(notes(), 1);
+}
+
+TEST_F(JetTransactions, AFullDiskFailsTheCommitAndTheDatabaseUndoesTheTransaction)
+{
+    connection.reset();
+    const std::string disk = folder.file("disk");
+    std::filesystem::create_directory(disk);
+    const auto copies = testsupport::copyOntoPrivateDisk(disk, "2m", {databasePath, settings.workgroupPath});
+    if (copies.empty())
+        GTEST_SKIP() << "this machine lets the test mount no disk of its own";
+    settings.databasePath = databasePath = copies[0];
+    settings.workgroupPath = copies[1];
+    // Opened before the disk fills: its shared memory takes its room now, its log none yet.
+    connection = openConnection();
+    EXPECT_EQ(testsupport::fillDisk(disk, "filler"), ENOSPC);
+
+    begin();
+    insertNote("kept in memory until the commit");
+    std::string error;
+    EXPECT_FALSE(connection->commitTrans(error));
+    EXPECT_EQ(error, "database or disk is full");
+    EXPECT_EQ(connection->lastError().kind, jet::ErrorKind::DiskFull);
+    long affected = 0;
+    EXPECT_FALSE(connection->execute("INSERT INTO Notes (Body) VALUES ('outside')", affected, error));
+    EXPECT_EQ(connection->lastError().kind, jet::ErrorKind::UndoneByDatabase);
+    rollback();
+    connection.reset();
+    ::umount2(disk.c_str(), MNT_DETACH);
 }

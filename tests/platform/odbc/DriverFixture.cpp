@@ -135,6 +135,11 @@ SQLRETURN DriverTest::execute(const std::string& sql)
 
 std::string DriverTest::sqlState(SQLSMALLINT handleType, SQLHANDLE handle) const
 {
+    return diagnostic(handleType, handle).substr(0, 5);
+}
+
+std::string DriverTest::diagnostic(SQLSMALLINT handleType, SQLHANDLE handle) const
+{
     SQLCHAR state[6] = {};
     SQLINTEGER native = 0;
     SQLCHAR message[512] = {};
@@ -142,7 +147,7 @@ std::string DriverTest::sqlState(SQLSMALLINT handleType, SQLHANDLE handle) const
     if (!SQL_SUCCEEDED(SQLGetDiagRec(handleType, handle, 1, state, &native, message, sizeof message, &length))) {
         return {};
     }
-    return reinterpret_cast<const char*>(state);
+    return reinterpret_cast<const char*>(state) + std::string(" ") + reinterpret_cast<const char*>(message);
 }
 
 }  // namespace odbctest

@@ -40,6 +40,8 @@ protected:
     SQLRETURN execute(const std::string& sql);  // on a fresh statement
     // The first diagnostic record's SQLSTATE of a handle.
     std::string sqlState(SQLSMALLINT handleType, SQLHANDLE handle) const;
+    // The same record: its SQLSTATE, a blank and its message.
+    std::string diagnostic(SQLSMALLINT handleType, SQLHANDLE handle) const;
 
     testsupport::TempDir folder;
     std::string databasePath = folder.file("Test.mdb");

@@ -129,6 +129,11 @@ TEST_F(DriverResultTest, ErrorsCarryTheirSqlState)
     EXPECT_EQ(sqlState(SQL_HANDLE_STMT, statement), "42S02");
     EXPECT_EQ(execute("UPDATE Items SET Missing = 1"), SQL_ERROR);
     EXPECT_EQ(sqlState(SQL_HANDLE_STMT, statement), "42S22");
+    EXPECT_EQ(execute("UPDATE Items SET WHERE Code = 7"), SQL_ERROR);
+    EXPECT_EQ(sqlState(SQL_HANDLE_STMT, statement), "42000");
+    runOnFile("CREATE UNIQUE INDEX ItemCodes ON Items (Code)");
+    EXPECT_EQ(execute("INSERT INTO Items (Code) VALUES (7)"), SQL_ERROR);
+    EXPECT_EQ(sqlState(SQL_HANDLE_STMT, statement), "23000");
     ASSERT_EQ(execute("UPDATE Items SET Total = 2"), SQL_SUCCESS);
     EXPECT_EQ(SQLFetch(statement), SQL_ERROR);
     EXPECT_EQ(sqlState(SQL_HANDLE_STMT, statement), "24000");
