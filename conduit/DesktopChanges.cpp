@@ -133,7 +133,7 @@ int readRecordId(SQLHSTMT statement, std::uint32_t& recordId)
 bool sendDesktopRow(const SyncRun& run, SyncTableDescription& table, std::uint32_t recordId,
                     std::vector<std::uint8_t> base, std::int32_t status)
 {
-    if (TakeWriteLock(run.connection) != 0)
+    if (TakeWriteLock(*run.connection) != 0)
         return false;
     if (WriteDesktopRowToPalm(table, recordId, base) != 0) {
         ConduitLog("Update from PC Failed");
@@ -213,7 +213,7 @@ bool removeDeletedRows(const SyncRun& run, SyncTableDescription& table, SQLHSTMT
             return true;
         if (fetched != kFetched)
             continue;
-        if (TakeWriteLock(run.connection) != 0)
+        if (TakeWriteLock(*run.connection) != 0)
             return false;
         if (DeleteMirrorRow(run, table, recordId) != 0) {
             ConduitLog("Delete Failed");
@@ -229,7 +229,7 @@ bool removeDeletedRows(const SyncRun& run, SyncTableDescription& table, SQLHSTMT
 
 }  // namespace
 
-int SolicitaFilasCambiadasEnPC(int pass, SQLHDBC connection, std::uint32_t pdtId, SyncTableDescription& table,
+int SolicitaFilasCambiadasEnPC(int pass, OdbcConnection& connection, std::uint32_t pdtId, SyncTableDescription& table,
                                SQLHSTMT& statement)
 {
     const std::string sql = passSql(pass, pdtId, table);
@@ -261,10 +261,10 @@ int FetchDeletedPCRow(SQLHSTMT statement, std::uint32_t& recordId)
     return fetched == kFetched ? readRecordId(statement, recordId) : fetched;
 }
 
-void CloseChangesQuery(SQLHSTMT statement)
+void CloseChangesQuery(OdbcConnection& connection, SQLHSTMT statement)
 {
     if (statement != SQL_NULL_HSTMT)
-        CloseQuery(statement);
+        CloseQuery(connection, statement);
 }
 
 void IndexMirrorTable(const SyncRun& run, const SyncTableDescription& table)
@@ -282,7 +282,7 @@ int ApplyDesktopChanges(const SyncRun& run, SyncTableDescription& table)
             continue;
         SyncYieldCycles(1);
         SQLHSTMT statement = SQL_NULL_HSTMT;
-        if (SolicitaFilasCambiadasEnPC(pass, run.connection, run.pdtId, table, statement) != 0) {
+        if (SolicitaFilasCambiadasEnPC(pass, *run.connection, run.pdtId, table, statement) != 0) {
             ConduitLog("Error asking for PC changes");
             return 0;
         }
@@ -293,7 +293,7 @@ int ApplyDesktopChanges(const SyncRun& run, SyncTableDescription& table)
             lockTaken = sendChangedRows(run, table, statement);
         else
             lockTaken = removeDeletedRows(run, table, statement);
-        CloseChangesQuery(statement);
+        CloseChangesQuery(*run.connection, statement);
         if (!lockTaken)
             return kDesktopChangedMeanwhile;
     }

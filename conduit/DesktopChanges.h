@@ -18,7 +18,7 @@ enum DesktopPass : int {
 
 // Opens the query of the pass. 0, or 2 when it failed: logged with the SQL and shown in a
 // message box ("Error en SolicitaCambios").
-int SolicitaFilasCambiadasEnPC(int pass, SQLHDBC connection, std::uint32_t pdtId, SyncTableDescription& table,
+int SolicitaFilasCambiadasEnPC(int pass, OdbcConnection& connection, std::uint32_t pdtId, SyncTableDescription& table,
                                SQLHSTMT& statement);
 
 // Fetch the next row of the pass's query: 0 a row, 1 none, 2 its PDTRecordId, 3 its stamp or
@@ -26,7 +26,7 @@ int SolicitaFilasCambiadasEnPC(int pass, SQLHDBC connection, std::uint32_t pdtId
 int FetchNewPCRow(SQLHSTMT statement, SyncTableDescription& table);
 int FetchChangedPCRow(SQLHSTMT statement, SyncTableDescription& table, std::uint32_t& recordId);
 int FetchDeletedPCRow(SQLHSTMT statement, std::uint32_t& recordId);
-void CloseChangesQuery(SQLHSTMT statement);
+void CloseChangesQuery(OdbcConnection& connection, SQLHSTMT statement);
 
 // Every pass looks the mirror up by handheld and match fields; without an index on them each
 // desktop row would scan the whole mirror. Databases made before the index was shipped get it

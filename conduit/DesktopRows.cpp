@@ -49,36 +49,37 @@ StampParts stampParts(const std::vector<std::uint8_t>& record)
     return {part(0) + 2000, part(1), part(2), part(3), part(4), part(5)};
 }
 
-// The stamp as a date-time literal. A stamp that is no date (the six zero bytes a row without a
-// desktop stamp gets) is written as NULL: the database refuses it as a date, and the row would
-// never reach its table or mirror.
-std::string stampLiteral(const std::vector<std::uint8_t>& record)
+// The stamp as a date and time. A stamp that is no date (the six zero bytes a row without a
+// desktop stamp gets) is NULL: the database refuses it as a date, and the row would never reach
+// its table or mirror.
+SqlValue stampValue(const std::vector<std::uint8_t>& record)
 {
     StampParts parts = stampParts(record);
-    const bool isDate = IsDesktopDateTime(parts.year, parts.month, parts.day, parts.hour, parts.minute, parts.second);
-    return isDate ? "#" + HandheldStampText(record) + "#" : "NULL";
+    if (!IsDesktopDateTime(parts.year, parts.month, parts.day, parts.hour, parts.minute, parts.second))
+        return std::monostate{};
+    return StampValue{{parts.year, parts.month, parts.day}, {parts.hour, parts.minute, parts.second}};
 }
 
-// "<qualifier>.[F1] = ?" for every key field (K or A), joined by " AND ", with the literals in
+// "<qualifier>.[F1] = ?" for every key field (K or A), joined by " AND ", with their values in
 // values. The desktop statements qualify the columns with T1.
 std::string keyConditions(const std::string& qualifier, const SyncTableDescription& table,
-                          const HandheldLayout& layout, std::vector<std::uint8_t>& record, SqlValues& values)
+                          const HandheldLayout& layout, const std::vector<std::uint8_t>& record, SqlValues& values)
 {
     std::vector<std::string> conditions;
     for (const SyncFieldDescription& field : table.fields) {
         if (IsKeyField(field)) {
             conditions.push_back(qualifier + "." + Bracketed(field.desktopColumn) + " = ?");
-            values.push_back(FieldLiteral(layout, field, record));
+            values.push_back(FieldValue(layout, field, record));
         }
     }
     return joined(conditions, " AND ");
 }
 
 // Columns and values of an insert: the stamp, the constant columns, then the fields (the
-// autonumber field only when asked). The constants stand in the text; the record's literals go
+// autonumber field only when asked). The constants stand in the text; the record's values go
 // to boundValues, with "?" for each in the text.
 void insertColumnsAndValues(const SyncTableDescription& table, const HandheldLayout& layout,
-                            std::vector<std::uint8_t>& record, bool withAutonumber, std::string& columns,
+                            const std::vector<std::uint8_t>& record, bool withAutonumber, std::string& columns,
                             std::string& values, SqlValues& boundValues)
 {
     std::vector<std::string> columnList;
@@ -86,7 +87,7 @@ void insertColumnsAndValues(const SyncTableDescription& table, const HandheldLay
     if (!table.timeStampColumn.empty()) {
         columnList.push_back(Bracketed(table.timeStampColumn) + " ");
         valueList.push_back("?");
-        boundValues.push_back(stampLiteral(record));
+        boundValues.push_back(stampValue(record));
     }
     for (const ConstantColumn& constant : table.constantColumns) {
         columnList.push_back(Bracketed(constant.desktopColumn) + " ");
@@ -97,7 +98,7 @@ void insertColumnsAndValues(const SyncTableDescription& table, const HandheldLay
             continue;
         columnList.push_back(Bracketed(field.desktopColumn) + " ");
         valueList.push_back("?");
-        boundValues.push_back(FieldLiteral(layout, field, record));
+        boundValues.push_back(FieldValue(layout, field, record));
     }
     columns = joined(columnList, ",");
     values = joined(valueList, ",");
@@ -112,7 +113,7 @@ void readAutonumber(const SyncRun& run, const SyncTableDescription& table, const
             continue;
         const std::string sql = "SELECT @@IDENTITY";
         SQLHSTMT statement = SQL_NULL_HSTMT;
-        if (OpenQuery(run.connection, statement, sql) != 0) {
+        if (OpenQuery(*run.connection, statement, sql) != 0) {
             ConduitLog("Failure: " + sql);
             return;
         }
@@ -121,7 +122,7 @@ void readAutonumber(const SyncRun& run, const SyncTableDescription& table, const
             GetColumnByIndex(statement, 1, identity, kValueTextSize);
         else
             ConduitLog("Failure: " + sql);
-        CloseQuery(statement);
+        CloseQuery(*run.connection, statement);
         ConvertField(ConversionMode::TextToRecord, record, identity, descriptorOf(layout, field));
         return;
     }
@@ -175,9 +176,9 @@ const SyncFieldDescription* namedKey(const SyncTableDescription& table, const Na
 
 // "FROM <naming table> WHERE [key] = ?", with the record's key in values.
 std::string namingRowsOf(const NamingRows& naming, const SyncFieldDescription& key, const HandheldLayout& layout,
-                         std::vector<std::uint8_t>& record, SqlValues& values)
+                         const std::vector<std::uint8_t>& record, SqlValues& values)
 {
-    values.push_back(FieldLiteral(layout, key, record));
+    values.push_back(FieldValue(layout, key, record));
     return std::string(" FROM ") + naming.namingTable + " WHERE " + Bracketed(naming.keyColumn) + " = ?";
 }
 
@@ -206,17 +207,21 @@ std::string Bracketed(const std::string& column)
     return "[" + column + "]";
 }
 
-std::string FieldLiteral(const HandheldLayout& layout, const SyncFieldDescription& field,
-                         std::vector<std::uint8_t>& record)
+SqlValue FieldValue(const HandheldLayout& layout, const SyncFieldDescription& field,
+                    const std::vector<std::uint8_t>& record)
 {
     const HandheldFieldDescriptor& descriptor = descriptorOf(layout, field);
     // A desktop date that was empty reaches the handheld as year, month and day 0; written back
     // as such it is no date and the database refuses the whole statement.
     if (HoldsNoDate(descriptor, record))
-        return "NULL";
-    std::string literal;
-    ConvertField(ConversionMode::RecordToLiteral, record, literal, descriptor);
-    return literal;
+        return std::monostate{};
+    return StoredFieldValue(descriptor, record);
+}
+
+std::string FieldLiteral(const HandheldLayout& layout, const SyncFieldDescription& field,
+                         const std::vector<std::uint8_t>& record)
+{
+    return LiteralOf(FieldValue(layout, field, record));
 }
 
 std::string HandheldStampText(const std::vector<std::uint8_t>& record)
@@ -248,7 +253,7 @@ int CountDesktopRows(const SyncRun& run, const std::string& sql, const SqlValues
 {
     count = 0;
     SQLHSTMT statement = SQL_NULL_HSTMT;
-    if (OpenQuery(run.connection, statement, sql, values) != 0) {
+    if (OpenQuery(*run.connection, statement, sql, values) != 0) {
         ConduitLog("Failure: " + StatementWithValues(sql, values));
         return 1;
     }
@@ -256,14 +261,14 @@ int CountDesktopRows(const SyncRun& run, const std::string& sql, const SqlValues
     const bool fetched = FetchNextRow(statement);
     if (fetched)
         GetColumnByIndex(statement, 1, counted, kValueTextSize);
-    CloseQuery(statement);
+    CloseQuery(*run.connection, statement);
     count = std::strtoul(counted.c_str(), nullptr, 10);
     return fetched ? 0 : 1;
 }
 
 int RunDesktopStatement(const SyncRun& run, const std::string& sql, const SqlValues& values)
 {
-    if (ExecuteSQL(run.connection, sql, values) != 0) {
+    if (ExecuteSQL(*run.connection, sql, values) != 0) {
         ConduitLog("Failure: " + StatementWithValues(sql, values));
         return 1;
     }
@@ -286,7 +291,7 @@ int FindPCRow(const SyncRun& run, SyncTableDescription& table, PalmRecordEntry& 
                             keyConditions(table.readTable, table, layout, entry.bytes, values);
 
     SQLHSTMT statement = SQL_NULL_HSTMT;
-    if (OpenQuery(run.connection, statement, sql, values) != 0) {
+    if (OpenQuery(*run.connection, statement, sql, values) != 0) {
         ConduitLog("Failure: " + StatementWithValues(sql, values));
         return 1;
     }
@@ -299,7 +304,7 @@ int FindPCRow(const SyncRun& run, SyncTableDescription& table, PalmRecordEntry& 
         ConduitLog("Fetch Failure");
         result = 1;
     }
-    CloseQuery(statement);
+    CloseQuery(*run.connection, statement);
     return result;
 }
 
@@ -400,16 +405,16 @@ int UpdatePCRow(const SyncRun& run, SyncTableDescription& table, PalmRecordEntry
     SqlValues matchedValues;
     if (stamped && !table.timeStampColumn.empty()) {
         assignments.push_back(Bracketed(table.timeStampColumn) + " = ?");
-        assignedValues.push_back(stampLiteral(entry.bytes));
+        assignedValues.push_back(stampValue(entry.bytes));
     }
     for (std::size_t i = 0; i < table.fields.size(); ++i) {
         const SyncFieldDescription& field = table.fields[i];
         if (isMatchField(field)) {
             conditions.push_back(Bracketed(field.desktopColumn) + " =?");
-            matchedValues.push_back(FieldLiteral(layout, field, entry.bytes));
+            matchedValues.push_back(FieldValue(layout, field, entry.bytes));
         } else if (assigned.at(i)) {
             assignments.push_back(Bracketed(field.desktopColumn) + " = ?");
-            assignedValues.push_back(FieldLiteral(layout, field, entry.bytes));
+            assignedValues.push_back(FieldValue(layout, field, entry.bytes));
         }
     }
     if (assignments.empty())
@@ -430,9 +435,9 @@ int ReadMirrorRow(const SyncRun& run, const SyncTableDescription& table, std::ui
             columns.push_back(Bracketed(field.desktopColumn));
     const std::string sql =
         "SELECT " + joined(columns, ",") + " FROM " + table.mirrorTable + " WHERE PDTId = ? AND PDTRecordId = ?";
-    const SqlValues keyValues = {std::to_string(run.pdtId), std::to_string(recordId)};
+    const SqlValues keyValues = {std::int64_t{run.pdtId}, std::int64_t{recordId}};
     SQLHSTMT statement = SQL_NULL_HSTMT;
-    if (OpenQuery(run.connection, statement, sql, keyValues) != 0) {
+    if (OpenQuery(*run.connection, statement, sql, keyValues) != 0) {
         ConduitLog("Failure: " + StatementWithValues(sql, keyValues));
         return 1;
     }
@@ -452,17 +457,16 @@ int ReadMirrorRow(const SyncRun& run, const SyncTableDescription& table, std::ui
             result = 1;
         }
     }
-    CloseQuery(statement);
+    CloseQuery(*run.connection, statement);
     return result;
 }
 
 int CountMirrorRows(const SyncRun& run, const SyncTableDescription& table, const PalmRecordEntry& entry,
                     std::size_t& count)
 {
-    std::vector<std::uint8_t> bytes = entry.bytes;
-    SqlValues values = {std::to_string(run.pdtId), std::to_string(entry.recordId)};
+    SqlValues values = {std::int64_t{run.pdtId}, std::int64_t{entry.recordId}};
     const std::string sql = "SELECT COUNT(*) FROM " + table.mirrorTable + " WHERE PDTId = ? AND PDTRecordId = ? AND " +
-                            keyConditions(table.mirrorTable, table, ReadTableLayout(table), bytes, values);
+                            keyConditions(table.mirrorTable, table, ReadTableLayout(table), entry.bytes, values);
     return CountDesktopRows(run, sql, values, count);
 }
 
@@ -474,8 +478,8 @@ int InsertMirrorRow(const SyncRun& run, SyncTableDescription& table, std::uint32
     std::string values;
     SqlValues boundValues;
     insertColumnsAndValues(table, layout, bytes, true, columns, values, boundValues);
-    boundValues.push_back(std::to_string(run.pdtId));
-    boundValues.push_back(std::to_string(recordId));
+    boundValues.push_back(std::int64_t{run.pdtId});
+    boundValues.push_back(std::int64_t{recordId});
     return RunDesktopStatement(run, "INSERT INTO " + table.mirrorTable + " (" + columns + ", PDTId, PDTRecordId" +
                                         ") VALUES (" + values + ",?,?)",
                                boundValues);
@@ -484,7 +488,7 @@ int InsertMirrorRow(const SyncRun& run, SyncTableDescription& table, std::uint32
 int DeleteMirrorRow(const SyncRun& run, const SyncTableDescription& table, std::uint32_t recordId)
 {
     return RunDesktopStatement(run, "DELETE FROM " + table.mirrorTable + " WHERE PDTId = ? AND PDTRecordId = ?",
-                               {std::to_string(run.pdtId), std::to_string(recordId)});
+                               {std::int64_t{run.pdtId}, std::int64_t{recordId}});
 }
 
 int PurgePCRows(const SyncRun& run, const SyncTableDescription& table)

@@ -18,9 +18,13 @@ struct SyncTableDescription;
 // A column name as every statement writes it: "[" name "]".
 std::string Bracketed(const std::string& column);
 
-// The field of the record as a desktop SQL literal.
+// The field of the record as the value a desktop statement is given: NULL for a date the
+// handheld holds as no date.
+SqlValue FieldValue(const HandheldLayout& layout, const SyncFieldDescription& field,
+                    const std::vector<std::uint8_t>& record);
+// The same as the desktop SQL literal the log shows.
 std::string FieldLiteral(const HandheldLayout& layout, const SyncFieldDescription& field,
-                         std::vector<std::uint8_t>& record);
+                         const std::vector<std::uint8_t>& record);
 
 // The record's HandheldTimeStamp as "YYYY-MM-DD HH:MM:SS" (each byte read as a signed number).
 std::string HandheldStampText(const std::vector<std::uint8_t>& record);

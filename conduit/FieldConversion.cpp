@@ -111,33 +111,20 @@ std::string formatted(const char* format, int a, int b, int c, int d = 0, int e 
     return text;
 }
 
-std::string textLiteral(const std::uint8_t* field, std::size_t length)
+std::string storedText(const std::uint8_t* field, std::size_t length)
 {
-    std::size_t used = std::find(field, field + length, 0) - field;
-    std::string literal = "'";
-    for (std::size_t i = 0; i < used; ++i) {
-        char c = static_cast<char>(field[i]);
-        literal += c;
-        if (c == '\'')
-            literal += '\'';
-    }
-    return literal + "'";
+    return std::string(field, std::find(field, field + length, 0));
 }
 
-std::string moneyLiteral(std::int32_t cents)
+// The number as "%f" writes it, with six decimals: what the desktop is given of a float or double
+// field, as the field's literal has it.
+double sixDecimals(double value)
 {
-    long long magnitude = std::llabs(static_cast<long long>(cents));
-    char text[32];
-    std::snprintf(text, sizeof text, "%s%lld.%02lld", cents < 0 ? "-" : "", magnitude / 100, magnitude % 100);
-    return text;
-}
-
-template <typename Number>
-std::string fixedLiteral(Number value)
-{
-    char text[400];
-    auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 6);
-    return std::string(text, written.ptr);
+    char text[400];  // the largest double has 309 digits before the point
+    const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 6);
+    double rounded = value;  // infinities and NaN stay as they are
+    std::from_chars(text, written.ptr, rounded);
+    return rounded;
 }
 
 template <typename Number>
@@ -154,27 +141,27 @@ void storeNative(std::uint8_t* at, Number value)
     std::memcpy(at, &value, sizeof value);
 }
 
-std::string toLiteral(const std::uint8_t* field, const HandheldFieldDescriptor& descriptor)
+SqlValue toValue(const std::uint8_t* field, const HandheldFieldDescriptor& descriptor)
 {
     switch (descriptor.type) {
     case kFieldText:
-        return textLiteral(field, descriptor.length);
+        return storedText(field, descriptor.length);
     case kFieldWord:
-        return std::to_string(readWord(field));
+        return std::int64_t{readWord(field)};
     case kFieldDoubleWord:
-        return std::to_string(readDoubleWord(field));
+        return std::int64_t{readDoubleWord(field)};
     case kFieldFloat:
-        return fixedLiteral(nativeValue<float>(field));
+        return sixDecimals(nativeValue<float>(field));
     case kFieldDouble:
-        return fixedLiteral(nativeValue<double>(field));
+        return sixDecimals(nativeValue<double>(field));
     case kFieldDate:
-        return formatted("#%d-%d-%d#", readWord(field), field[2], field[3]);
+        return DateValue{readWord(field), field[2], field[3]};
     case kFieldTime:
-        return formatted("#%02d:%02d:%02d#", field[0], field[1], field[2]);
+        return TimeValue{field[0], field[1], field[2]};
     case kFieldMoney:
-        return moneyLiteral(readDoubleWord(field));
+        return MoneyValue{readDoubleWord(field)};
     default:  // kFieldDateTime
-        return formatted("#%d-%d-%d %02d:%02d:%02d#", readWord(field), field[2], field[3], field[4], field[5], field[6]);
+        return DateTimeValue{{readWord(field), field[2], field[3]}, {field[4], field[5], field[6]}};
     }
 }
 
@@ -203,13 +190,17 @@ DateTimeParts storedDateTime(const std::uint8_t* field, std::uint16_t type)
     return parts;
 }
 
+// Whether the field lies inside a stored record of the size.
+bool liesInside(const HandheldFieldDescriptor& descriptor, std::size_t recordSize)
+{
+    return descriptor.offset >= 2 && descriptor.offset - 2u + StoredFieldSize(descriptor) <= recordSize;
+}
+
 // The field of a record when it lies inside it and is of the type; null otherwise.
 const std::uint8_t* fieldOfType(const HandheldFieldDescriptor& descriptor, const std::vector<std::uint8_t>& record,
                                 std::initializer_list<std::uint16_t> types)
 {
-    const std::size_t size = StoredFieldSize(descriptor);
-    if (std::find(types.begin(), types.end(), descriptor.type) == types.end() || descriptor.offset < 2 ||
-        descriptor.offset - 2u + size > record.size())
+    if (std::find(types.begin(), types.end(), descriptor.type) == types.end() || !liesInside(descriptor, record.size()))
         return nullptr;
     return record.data() + (descriptor.offset - 2);
 }
@@ -304,27 +295,27 @@ bool ConvertField(ConversionMode mode, std::vector<std::uint8_t>& record, std::s
 {
     if (!IsConvertedType(descriptor.type))
         return true;
-    std::size_t size = StoredFieldSize(descriptor);
-    if (descriptor.offset < 2 || descriptor.offset - 2u + size > record.size())
+    if (!liesInside(descriptor, record.size()))
         return false;
-    if (size == 0) {  // a text field of no length holds the empty text
-        if (mode == ConversionMode::RecordToLiteral)
-            text = "''";
+    if (mode == ConversionMode::RecordToLiteral) {
+        text = LiteralOf(StoredFieldValue(descriptor, record));
         return true;
     }
+    if (StoredFieldSize(descriptor) == 0)  // a text field of no length has nothing to store
+        return true;
     std::uint8_t* field = record.data() + (descriptor.offset - 2);
-    switch (mode) {
-    case ConversionMode::RecordToLiteral:
-        text = toLiteral(field, descriptor);
-        break;
-    case ConversionMode::Default:
+    if (mode == ConversionMode::Default)
         storeDefault(field, descriptor);
-        break;
-    case ConversionMode::TextToRecord:
+    else
         storeText(field, descriptor, text);
-        break;
-    }
     return true;
+}
+
+SqlValue StoredFieldValue(const HandheldFieldDescriptor& descriptor, const std::vector<std::uint8_t>& record)
+{
+    if (!IsConvertedType(descriptor.type) || StoredFieldSize(descriptor) == 0 || !liesInside(descriptor, record.size()))
+        return std::string();
+    return toValue(record.data() + (descriptor.offset - 2), descriptor);
 }
 
 bool SameWhenStored(const HandheldFieldDescriptor& descriptor, const std::string& first, const std::string& second)

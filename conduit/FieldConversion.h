@@ -1,6 +1,8 @@
 #pragma once
-// Conversion of handheld record fields to and from desktop SQL text.
+// Conversion of handheld record fields to the values desktop statements are given, and from the
+// text in which the desktop answers.
 #include "HandheldLayout.h"
+#include "SqlValue.h"
 
 #include <cstdint>
 #include <optional>
@@ -8,7 +10,7 @@
 #include <vector>
 
 enum class ConversionMode {
-    RecordToLiteral = 0,  // the field as a desktop SQL literal into text
+    RecordToLiteral = 0,  // the field's value as its desktop SQL literal into text
     Default = 1,          // the type's default into the field
     TextToRecord = 2      // desktop text into the field
 };
@@ -34,6 +36,12 @@ std::size_t StoredFieldSize(const HandheldFieldDescriptor& descriptor);
 // False, with nothing touched, when the field does not lie inside the record.
 bool ConvertField(ConversionMode mode, std::vector<std::uint8_t>& record, std::string& text,
                   const HandheldFieldDescriptor& descriptor);
+
+// The field of a stored record as the value a desktop statement is given: a whole number, a
+// double (rounded to the six decimals its literal has always had), money, a date, a time, a date
+// and time, or the text up to its first zero byte. The empty text for a field of a type left as it
+// is, or one that does not lie inside the record.
+SqlValue StoredFieldValue(const HandheldFieldDescriptor& descriptor, const std::vector<std::uint8_t>& record);
 
 // Whether two desktop texts become the same field, as the handheld stores them: cut to the
 // field's width, numbers and dates as the field holds them.

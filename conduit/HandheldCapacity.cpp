@@ -43,7 +43,7 @@ bool readKeys(const SyncRun& run, const std::string& sql, const HandheldLayout& 
               const std::function<void(const std::string& key, const std::string& next)>& onRow)
 {
     SQLHSTMT statement = SQL_NULL_HSTMT;
-    if (OpenQuery(run.connection, statement, sql) != 0) {
+    if (OpenQuery(*run.connection, statement, sql) != 0) {
         ConduitLog("Failure: " + sql);
         return false;
     }
@@ -61,7 +61,7 @@ bool readKeys(const SyncRun& run, const std::string& sql, const HandheldLayout& 
         GetColumnByIndex(statement, column, next, kValueTextSize);
         onRow(keyOf(record), next);
     }
-    CloseQuery(statement);
+    CloseQuery(*run.connection, statement);
     return true;
 }
 

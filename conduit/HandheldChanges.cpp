@@ -214,7 +214,7 @@ void applyChangedRecord(const SyncRun& run, SyncTableDescription& table, PalmRec
 int PurgeTable(const SyncRun& run, SyncTableDescription& table)
 {
     SyncYieldCycles(1);
-    if (TakeWriteLock(run.connection) != 0)
+    if (TakeWriteLock(*run.connection) != 0)
         return kDesktopChangedMeanwhile;
     ConduitLog("Purging table!!");
     if (PurgePCRows(run, table) != 0) {
@@ -248,7 +248,7 @@ int ApplyHandheldChanges(const SyncRun& run, SyncTableDescription& table)
             continue;
         if (!entry.deleted && RefuseValuesTheDesktopCannotHold(run, table, entry))
             continue;
-        if (TakeWriteLock(run.connection) != 0)
+        if (TakeWriteLock(*run.connection) != 0)
             return kDesktopChangedMeanwhile;
         if (heldTwice) {
             forgetDeletedRecord(run, table, entry);

@@ -47,11 +47,11 @@ int ReadDesktopIds(const SyncRun& run, const SyncTableDescription& table, const 
     for (const std::string& holder : holders) {
         sql += (sql.empty() ? "SELECT " : " UNION SELECT ") + column + " FROM " + holder + " WHERE " + column +
                " >= ? AND " + column + " <= ?";
-        values.push_back(std::to_string(first));
-        values.push_back(std::to_string(last));
+        values.push_back(std::int64_t{first});
+        values.push_back(std::int64_t{last});
     }
     SQLHSTMT statement = SQL_NULL_HSTMT;
-    if (OpenQuery(run.connection, statement, sql, values) != 0) {
+    if (OpenQuery(*run.connection, statement, sql, values) != 0) {
         ConduitLog("Failure: " + StatementWithValues(sql, values));
         return 1;
     }
@@ -60,7 +60,7 @@ int ReadDesktopIds(const SyncRun& run, const SyncTableDescription& table, const 
         GetColumnByIndex(statement, 1, id, kValueTextSize);
         ids.insert(std::strtol(id.c_str(), nullptr, 10));
     }
-    CloseQuery(statement);
+    CloseQuery(*run.connection, statement);
     return 0;
 }
 
@@ -68,7 +68,9 @@ void AddHandheldIds(const SyncTableDescription& table, const SyncFieldDescriptio
 {
     const HandheldLayout& layout = ReadTableLayout(table);
     for (const PalmRecordEntry& held : table.heldRecords) {
-        std::vector<std::uint8_t> bytes = held.bytes;
-        ids.insert(std::strtol(FieldLiteral(layout, key, bytes).c_str(), nullptr, 10));
+        // A numbered key: a whole number.
+        const SqlValue id = FieldValue(layout, key, held.bytes);
+        if (const auto* number = std::get_if<std::int64_t>(&id))
+            ids.insert(static_cast<long>(*number));
     }
 }

@@ -73,9 +73,9 @@ int findSamePatient(const SyncRun& run, const SyncTableDescription& table, const
         columns += "," + Bracketed(table.fields[i].desktopColumn);
     const std::string sql = "SELECT " + columns + " FROM " + table.readTable + " WHERE " +
                             Bracketed(first.desktopColumn) + " = ? ORDER BY " + Bracketed(key.desktopColumn);
-    const SqlValues values = {FieldLiteral(ReadTableLayout(table), first, entry.bytes)};
+    const SqlValues values = {FieldValue(ReadTableLayout(table), first, entry.bytes)};
     SQLHSTMT statement = SQL_NULL_HSTMT;
-    if (OpenQuery(run.connection, statement, sql, values) != 0) {
+    if (OpenQuery(*run.connection, statement, sql, values) != 0) {
         ConduitLog("Failure: " + StatementWithValues(sql, values));
         return 1;
     }
@@ -90,13 +90,13 @@ int findSamePatient(const SyncRun& run, const SyncTableDescription& table, const
         if (holdsIdentity(table, entry.bytes, values) && !heldHere.count(candidateId))
             candidates.push_back(candidateId);
     }
-    CloseQuery(statement);
+    CloseQuery(*run.connection, statement);
     for (long candidate : candidates) {
         std::size_t given = 0;
         if (CountDesktopRows(run,
                              "SELECT COUNT(*) FROM " + table.mirrorTable + " WHERE PDTId = ? AND " +
                                  Bracketed(key.desktopColumn) + " = ?",
-                             {std::to_string(run.pdtId), std::to_string(candidate)}, given) != 0)
+                             {std::int64_t{run.pdtId}, std::int64_t{candidate}}, given) != 0)
             return 1;
         if (given == 0) {
             id = candidate;

@@ -26,7 +26,7 @@ bool readMirroredRecordIds(const SyncRun& run, const SyncTableDescription& table
     const std::string sql =
         "SELECT PDTRecordId FROM " + table.mirrorTable + " WHERE PDTId = " + std::to_string(run.pdtId);
     SQLHSTMT statement = SQL_NULL_HSTMT;
-    if (OpenQuery(run.connection, statement, sql) != 0) {
+    if (OpenQuery(*run.connection, statement, sql) != 0) {
         ConduitLog("Failure: " + sql);
         return false;
     }
@@ -35,7 +35,7 @@ bool readMirroredRecordIds(const SyncRun& run, const SyncTableDescription& table
         GetColumnByIndex(statement, 1, text, kValueTextSize);
         ids.insert(static_cast<std::uint32_t>(std::strtoul(text.c_str(), nullptr, 10)));
     }
-    CloseQuery(statement);
+    CloseQuery(*run.connection, statement);
     return true;
 }
 
@@ -133,7 +133,7 @@ int RepairMirror(const SyncRun& run, SyncTableDescription& table, std::set<std::
     for (std::uint32_t recordId : mirrored) {
         if (held.count(recordId))
             continue;
-        if (TakeWriteLock(run.connection) != 0)
+        if (TakeWriteLock(*run.connection) != 0)
             return kDesktopChangedMeanwhile;
         if (DeleteMirrorRow(run, table, recordId) != 0)
             ConduitLog("Delete Failed");

@@ -1,11 +1,10 @@
 #include "OdbcAccess.h"
 
+#include "PreparedStatement.h"
 #include "VantoraOdbc.h"
 
 #include <sqlext.h>
 
-#include <map>
-#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -39,101 +38,6 @@ bool readColumn(SQLHSTMT statement, SQLUSMALLINT columnNumber, std::string& valu
     return true;
 }
 
-// A statement prepared once for its text and run again with new values.
-struct PreparedStatement {
-    SQLHSTMT handle = SQL_NULL_HSTMT;
-    bool queryOpen = false;
-};
-
-// The prepared statements of each connection by their text, and every such handle, so that
-// closing a query keeps its statement.
-std::map<SQLHDBC, std::unordered_map<std::string, PreparedStatement>> preparedStatements;
-std::unordered_map<SQLHSTMT, PreparedStatement*> preparedHandles;
-
-// A value as the driver takes it: its SQL type and its text without the literal's marks.
-struct Parameter {
-    SQLSMALLINT type = SQL_VARCHAR;
-    std::string text;
-    SQLLEN indicator = SQL_NTS;
-};
-
-Parameter parameterOf(const std::string& literal)
-{
-    Parameter parameter;
-    if (literal == "NULL") {
-        parameter.indicator = SQL_NULL_DATA;
-    } else if (literal.size() >= 2 && literal.front() == '\'' && literal.back() == '\'') {
-        for (std::size_t i = 1; i + 1 < literal.size(); ++i) {
-            parameter.text += literal[i];
-            if (literal[i] == '\'' && literal[i + 1] == '\'')
-                ++i;
-        }
-    } else if (literal.size() >= 2 && literal.front() == '#' && literal.back() == '#') {
-        parameter.text = literal.substr(1, literal.size() - 2);
-        const bool hasTime = parameter.text.find(':') != std::string::npos;
-        const bool hasDate = parameter.text.find_first_of("-/") != std::string::npos;
-        parameter.type = hasTime && hasDate ? SQL_TYPE_TIMESTAMP : hasTime ? SQL_TYPE_TIME : SQL_TYPE_DATE;
-    } else if (!literal.empty() && literal.find_first_not_of("+-0123456789") == std::string::npos) {
-        parameter.text = literal;
-        parameter.type = SQL_BIGINT;
-    } else if (!literal.empty() && literal.find_first_not_of("+-0123456789.eE") == std::string::npos) {
-        parameter.text = literal;
-        parameter.type = SQL_DOUBLE;
-    } else {
-        parameter.text = literal;
-    }
-    return parameter;
-}
-
-// Binds the values and runs the prepared statement. The bindings go with the call: the driver
-// reads bound buffers whenever the statement runs, and these buffers end here.
-bool runWithValues(SQLHSTMT statement, const SqlValues& values)
-{
-    std::vector<Parameter> parameters;
-    parameters.reserve(values.size());
-    for (const std::string& value : values)
-        parameters.push_back(parameterOf(value));
-    bool bound = true;
-    for (std::size_t i = 0; i < parameters.size() && bound; ++i) {
-        Parameter& parameter = parameters[i];
-        bound = succeeded(SQLBindParameter(statement, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, SQL_C_CHAR,
-                                           parameter.type, 0, 0, parameter.text.data(), 0, &parameter.indicator));
-    }
-    const SQLRETURN result = bound ? SQLExecute(statement) : SQL_ERROR;
-    const bool unbound = succeeded(SQLFreeStmt(statement, SQL_RESET_PARAMS));
-    return unbound && (succeeded(result) || result == SQL_NO_DATA);
-}
-
-// A new statement handle with the text prepared; null on failure.
-SQLHSTMT prepare(SQLHDBC connection, const std::string& sql)
-{
-    SQLHSTMT statement = SQL_NULL_HSTMT;
-    if (!succeeded(SQLAllocHandle(SQL_HANDLE_STMT, connection, &statement)))
-        return SQL_NULL_HSTMT;
-    std::string text = sql;
-    if (!succeeded(SQLPrepare(statement, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS))) {
-        SQLFreeHandle(SQL_HANDLE_STMT, statement);
-        return SQL_NULL_HSTMT;
-    }
-    return statement;
-}
-
-// The connection's prepared statement for the text, prepared now the first time; null when it
-// cannot be prepared.
-PreparedStatement* preparedFor(SQLHDBC connection, const std::string& sql)
-{
-    PreparedStatement& prepared = preparedStatements[connection][sql];
-    if (prepared.handle == SQL_NULL_HSTMT) {
-        prepared.handle = prepare(connection, sql);
-        if (prepared.handle == SQL_NULL_HSTMT) {
-            preparedStatements[connection].erase(sql);
-            return nullptr;
-        }
-        preparedHandles[prepared.handle] = &prepared;
-    }
-    return &prepared;
-}
-
 // The messages of the handle's diagnostic records, one after the other.
 std::string diagnostics(SQLSMALLINT handleType, SQLHANDLE handle)
 {
@@ -158,11 +62,45 @@ std::string failureReason(SQLSMALLINT handleType, SQLHANDLE handle)
 
 }  // namespace
 
-int ConnectDatabase(SQLHENV& environment, SQLHDBC& connection, const std::string& connectionString,
+OdbcConnection::OdbcConnection(SQLHENV environment, SQLHDBC connection)
+    : environment_(environment), connection_(connection)
+{
+}
+
+OdbcConnection::~OdbcConnection()
+{
+    // The statements end before the connection they belong to.
+    preparedByHandle_.clear();
+    preparedByText_.clear();
+    SQLDisconnect(connection_);
+    SQLFreeHandle(SQL_HANDLE_DBC, connection_);
+    SQLFreeHandle(SQL_HANDLE_ENV, environment_);
+}
+
+PreparedStatement* OdbcConnection::idleStatementFor(const std::string& sql)
+{
+    std::vector<std::unique_ptr<PreparedStatement>>& prepared = preparedByText_[sql];
+    for (const std::unique_ptr<PreparedStatement>& statement : prepared)
+        if (!statement->queryOpen)
+            return statement.get();
+    std::unique_ptr<PreparedStatement> statement = PreparedStatement::prepare(connection_, sql);
+    if (!statement)
+        return nullptr;
+    preparedByHandle_[statement->handle()] = statement.get();
+    prepared.push_back(std::move(statement));
+    return prepared.back().get();
+}
+
+PreparedStatement* OdbcConnection::preparedOf(SQLHSTMT statement) const
+{
+    const auto prepared = preparedByHandle_.find(statement);
+    return prepared == preparedByHandle_.end() ? nullptr : prepared->second;
+}
+
+int ConnectDatabase(std::unique_ptr<OdbcConnection>& connection, const std::string& connectionString,
                     const std::string& user, const std::string& password, std::string& reason)
 {
-    environment = SQL_NULL_HENV;
-    connection = SQL_NULL_HDBC;
+    connection.reset();
     SQLHENV newEnvironment = SQL_NULL_HENV;
     if (!succeeded(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &newEnvironment))) {
         reason = "The ODBC driver manager could not be started.";
@@ -189,55 +127,48 @@ int ConnectDatabase(SQLHENV& environment, SQLHDBC& connection, const std::string
         SQLFreeHandle(SQL_HANDLE_ENV, newEnvironment);
         return 1;
     }
-    environment = newEnvironment;
-    connection = newConnection;
+    connection = std::make_unique<OdbcConnection>(newEnvironment, newConnection);
     return 0;
 }
 
-void DisconnectDatabase(SQLHENV environment, SQLHDBC connection)
+void DisconnectDatabase(std::unique_ptr<OdbcConnection>& connection)
 {
-    for (auto& [text, prepared] : preparedStatements[connection]) {
-        preparedHandles.erase(prepared.handle);
-        SQLFreeHandle(SQL_HANDLE_STMT, prepared.handle);
-    }
-    preparedStatements.erase(connection);
-    SQLDisconnect(connection);
-    SQLFreeHandle(SQL_HANDLE_DBC, connection);
-    SQLFreeHandle(SQL_HANDLE_ENV, environment);
+    connection.reset();
 }
 
-int BeginTransaction(SQLHDBC connection, WriteLock writeLock)
+int BeginTransaction(OdbcConnection& connection, WriteLock writeLock)
 {
     const SQLULEN atFirstWrite = writeLock == WriteLock::AtFirstWrite ? SQL_TRUE : SQL_FALSE;
-    return succeeded(SQLSetConnectAttr(connection, vantoraodbc::kAttrWriteLockAtFirstWrite,
+    return succeeded(SQLSetConnectAttr(connection.handle(), vantoraodbc::kAttrWriteLockAtFirstWrite,
                                        reinterpret_cast<SQLPOINTER>(atFirstWrite), 0)) &&
-                   succeeded(SQLSetConnectAttr(connection, SQL_ATTR_AUTOCOMMIT,
+                   succeeded(SQLSetConnectAttr(connection.handle(), SQL_ATTR_AUTOCOMMIT,
                                                reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0))
                ? 0
                : 1;
 }
 
-int TakeWriteLock(SQLHDBC connection)
+int TakeWriteLock(OdbcConnection& connection)
 {
-    return succeeded(SQLSetConnectAttr(connection, vantoraodbc::kAttrTakeWriteLock,
+    return succeeded(SQLSetConnectAttr(connection.handle(), vantoraodbc::kAttrTakeWriteLock,
                                        reinterpret_cast<SQLPOINTER>(SQLULEN{SQL_TRUE}), 0))
                ? 0
                : 1;
 }
 
-int EndTransaction(SQLHDBC connection, bool commit)
+int EndTransaction(OdbcConnection& connection, bool commit)
 {
-    const bool ended = succeeded(SQLEndTran(SQL_HANDLE_DBC, connection, commit ? SQL_COMMIT : SQL_ROLLBACK));
-    const bool autoCommit = succeeded(SQLSetConnectAttr(connection, SQL_ATTR_AUTOCOMMIT,
+    const bool ended =
+        succeeded(SQLEndTran(SQL_HANDLE_DBC, connection.handle(), commit ? SQL_COMMIT : SQL_ROLLBACK));
+    const bool autoCommit = succeeded(SQLSetConnectAttr(connection.handle(), SQL_ATTR_AUTOCOMMIT,
                                                         reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0));
     return ended && autoCommit ? 0 : 1;
 }
 
-int OpenQuery(SQLHDBC connection, SQLHSTMT& statement, const std::string& sql)
+int OpenQuery(OdbcConnection& connection, SQLHSTMT& statement, const std::string& sql)
 {
     statement = SQL_NULL_HSTMT;
     SQLHSTMT newStatement = SQL_NULL_HSTMT;
-    if (!succeeded(SQLAllocHandle(SQL_HANDLE_STMT, connection, &newStatement))) {
+    if (!succeeded(SQLAllocHandle(SQL_HANDLE_STMT, connection.handle(), &newStatement))) {
         return 1;
     }
     std::string text = sql;
@@ -249,10 +180,10 @@ int OpenQuery(SQLHDBC connection, SQLHSTMT& statement, const std::string& sql)
     return 0;
 }
 
-int ExecuteSQL(SQLHDBC connection, const std::string& sql)
+int ExecuteSQL(OdbcConnection& connection, const std::string& sql)
 {
     SQLHSTMT statement = SQL_NULL_HSTMT;
-    if (!succeeded(SQLAllocHandle(SQL_HANDLE_STMT, connection, &statement))) {
+    if (!succeeded(SQLAllocHandle(SQL_HANDLE_STMT, connection.handle(), &statement))) {
         return 1;
     }
     std::string text = sql;
@@ -261,34 +192,21 @@ int ExecuteSQL(SQLHDBC connection, const std::string& sql)
     return succeeded(result) || result == SQL_NO_DATA ? 0 : 1;
 }
 
-int OpenQuery(SQLHDBC connection, SQLHSTMT& statement, const std::string& sql, const SqlValues& values)
+int OpenQuery(OdbcConnection& connection, SQLHSTMT& statement, const std::string& sql, const SqlValues& values)
 {
     statement = SQL_NULL_HSTMT;
-    PreparedStatement* prepared = preparedFor(connection, sql);
-    if (prepared == nullptr)
-        return 1;
-    if (prepared->queryOpen) {
-        // The same query opened again inside its own rows runs on a statement of its own.
-        SQLHSTMT nested = prepare(connection, sql);
-        if (nested == SQL_NULL_HSTMT || !runWithValues(nested, values)) {
-            if (nested != SQL_NULL_HSTMT)
-                SQLFreeHandle(SQL_HANDLE_STMT, nested);
-            return 1;
-        }
-        statement = nested;
-        return 0;
-    }
-    if (!runWithValues(prepared->handle, values))
+    PreparedStatement* prepared = connection.idleStatementFor(sql);
+    if (prepared == nullptr || !prepared->run(values))
         return 1;
     prepared->queryOpen = true;
-    statement = prepared->handle;
+    statement = prepared->handle();
     return 0;
 }
 
-int ExecuteSQL(SQLHDBC connection, const std::string& sql, const SqlValues& values)
+int ExecuteSQL(OdbcConnection& connection, const std::string& sql, const SqlValues& values)
 {
-    PreparedStatement* prepared = preparedFor(connection, sql);
-    return prepared != nullptr && runWithValues(prepared->handle, values) ? 0 : 1;
+    PreparedStatement* prepared = connection.idleStatementFor(sql);
+    return prepared != nullptr && prepared->run(values) ? 0 : 1;
 }
 
 std::string StatementWithValues(const std::string& sql, const SqlValues& values)
@@ -299,22 +217,22 @@ std::string StatementWithValues(const std::string& sql, const SqlValues& values)
     for (char c : sql) {
         quoted = quoted != (c == '\'');
         if (c == '?' && !quoted && next < values.size())
-            text += values[next++];
+            text += LiteralOf(values[next++]);
         else
             text += c;
     }
     return text;
 }
 
-void CloseQuery(SQLHSTMT statement)
+void CloseQuery(OdbcConnection& connection, SQLHSTMT statement)
 {
-    const auto prepared = preparedHandles.find(statement);
-    if (prepared == preparedHandles.end()) {
+    PreparedStatement* prepared = connection.preparedOf(statement);
+    if (prepared == nullptr) {
         SQLFreeHandle(SQL_HANDLE_STMT, statement);
         return;
     }
     SQLFreeStmt(statement, SQL_CLOSE);
-    prepared->second->queryOpen = false;
+    prepared->queryOpen = false;
 }
 
 int GetColumnByName(SQLHSTMT statement, const std::string& columnName, std::string& value,

@@ -22,15 +22,18 @@ namespace {
 
 constexpr std::size_t kValueTextSize = 100;
 
-// "[sub F1]=?" for every linked parent field, joined by " AND ", with the parent's literals in values.
-std::string linkConditions(const SyncTableDescription& parent, const SyncTableDescription& sub, SqlValues& values)
+// "[sub F1]=?" for every linked parent field, joined by " AND ", with the parent record's values in
+// values.
+std::string linkConditions(const SyncTableDescription& parent, const std::vector<std::uint8_t>& parentRecord,
+                           const SyncTableDescription& sub, SqlValues& values)
 {
+    const HandheldLayout& layout = ReadTableLayout(parent);
     std::string text;
     for (const SyncFieldDescription& field : parent.fields) {
         if (field.subTableLink >= 0) {
             text += (text.empty() ? "" : " AND ") +
                     Bracketed(sub.fields[static_cast<std::size_t>(field.subTableLink)].desktopColumn) + "=?";
-            values.push_back(field.value);
+            values.push_back(FieldValue(layout, field, parentRecord));
         }
     }
     return text;
@@ -47,8 +50,8 @@ void appendToKey(std::string& key, const std::string& literal)
 // The parent's key fields as a record holds them, in one text; heldAs gives the record's field
 // that holds each.
 template <typename HeldAs>
-std::string linkKey(const SyncTableDescription& parent, const HandheldLayout& layout, std::vector<std::uint8_t>& bytes,
-                    HeldAs heldAs)
+std::string linkKey(const SyncTableDescription& parent, const HandheldLayout& layout,
+                    const std::vector<std::uint8_t>& bytes, HeldAs heldAs)
 {
     std::string key;
     for (const SyncFieldDescription& field : parent.fields)
@@ -80,11 +83,12 @@ bool readSubRow(SQLHSTMT statement, SyncTableDescription& sub)
     return true;
 }
 
-// Writes every desktop sub-row of the parent to the handheld as a new record.
-void sendDesktopSubRows(const SyncRun& run, const SyncTableDescription& parent, SyncTableDescription& sub)
+// Writes every desktop sub-row of the parent record to the handheld as a new record.
+void sendDesktopSubRows(const SyncRun& run, const SyncTableDescription& parent,
+                        const std::vector<std::uint8_t>& parentRecord, SyncTableDescription& sub)
 {
     SQLHSTMT statement = SQL_NULL_HSTMT;
-    if (SolicitaFilasSubTablaPC(run.connection, parent, sub, statement) != 0) {
+    if (SolicitaFilasSubTablaPC(*run.connection, parent, parentRecord, sub, statement) != 0) {
         ConduitLog("Error asking SubTable rows");
         return;
     }
@@ -98,23 +102,27 @@ void sendDesktopSubRows(const SyncRun& run, const SyncTableDescription& parent, 
         if (WriteDesktopRowToPalm(sub, recordId, record) != 0)
             ConduitLog("Update from PC Failed");
     }
-    CloseQuery(statement);
+    CloseQuery(*run.connection, statement);
 }
 
 // The sub-records of a parent that the run gave an id of its own take it too.
 void followNewKey(const SyncTableDescription& parent, const PalmRecordEntry& entry, SyncTableDescription& sub)
 {
     const HandheldLayout& subLayout = ReadTableLayout(sub);
-    std::vector<std::uint8_t> parentBytes = entry.bytes;
     for (PalmRecordEntry& record : sub.records) {
         if (SubRecordKey(parent, sub, record.bytes) != entry.formerKey)
             continue;
         for (const SyncFieldDescription& field : parent.fields) {
             if (field.subTableLink < 0)
                 continue;
-            std::string id = FieldLiteral(ReadTableLayout(parent), field, parentBytes);
+            // Only a numbered key is given an id of its own.
+            const SqlValue id = FieldValue(ReadTableLayout(parent), field, entry.bytes);
+            const auto* number = std::get_if<std::int64_t>(&id);
+            if (number == nullptr)
+                continue;
+            std::string idText = std::to_string(*number);
             const SyncFieldDescription& linked = sub.fields.at(static_cast<std::size_t>(field.subTableLink));
-            ConvertField(ConversionMode::TextToRecord, record.bytes, id,
+            ConvertField(ConversionMode::TextToRecord, record.bytes, idText,
                          subLayout.fields.at(static_cast<std::size_t>(linked.descriptorIndex)));
         }
     }
@@ -124,18 +132,12 @@ void followNewKey(const SyncTableDescription& parent, const PalmRecordEntry& ent
 std::string followParent(const SyncRun& run, SyncTableDescription& parent, const PalmRecordEntry& entry,
                          SyncTableDescription& sub, const RecordsByKey& subRecords)
 {
-    const HandheldLayout& parentLayout = ReadTableLayout(parent);
-    std::vector<std::uint8_t> parentBytes = entry.bytes;
-    for (SyncFieldDescription& field : parent.fields)
-        if (field.subTableLink >= 0)
-            field.value = FieldLiteral(parentLayout, field, parentBytes);
-
     const bool changedOnHandheld = entry.status == kStatusInsertedOnDesktop || entry.status == kStatusUpdatedOnDesktop;
     if (changedOnHandheld || entry.status == kStatusDeletedOnDesktop) {
-        if (EliminaFilasSubTablaPC(run.connection, parent, sub) != 0)
+        if (EliminaFilasSubTablaPC(*run.connection, parent, entry.bytes, sub) != 0)
             ConduitLog("Delete Failed");
     }
-    const auto ofParent = subRecords.find(ParentKey(parent, parentBytes));
+    const auto ofParent = subRecords.find(ParentKey(parent, entry.bytes));
     if (ofParent != subRecords.end()) {
         for (std::size_t index : ofParent->second) {
             PalmRecordEntry& record = sub.records[index];
@@ -154,8 +156,8 @@ std::string followParent(const SyncRun& run, SyncTableDescription& parent, const
         }
     }
     if (entry.status == kStatusNewFromDesktop || entry.status == kStatusOverwrittenFromDesktop)
-        sendDesktopSubRows(run, parent, sub);
-    return ParentKey(parent, parentBytes);
+        sendDesktopSubRows(run, parent, entry.bytes, sub);
+    return ParentKey(parent, entry.bytes);
 }
 
 // The keys of the parent records that stay on the handheld after the exchange.
@@ -166,18 +168,16 @@ std::set<std::string> keysStayingOnTheHandheld(const SyncTableDescription& paren
         if (entry.followUp == HandheldFollowUp::Removal)
             leaving.insert(entry.recordId);
     std::set<std::string> keys;
-    for (const PalmRecordEntry& held : parent.heldRecords) {
-        std::vector<std::uint8_t> bytes = held.bytes;
+    for (const PalmRecordEntry& held : parent.heldRecords)
         if (leaving.count(held.recordId) == 0)
-            keys.insert(ParentKey(parent, bytes));
-    }
+            keys.insert(ParentKey(parent, held.bytes));
     return keys;
 }
 
 // How many desktop rows of the parent table the sub-record's linked fields name. 0, or 1 when
 // they could not be counted (logged).
 int countParentRows(const SyncRun& run, const SyncTableDescription& parent, const SyncTableDescription& sub,
-                    std::vector<std::uint8_t> bytes, std::size_t& rows)
+                    const std::vector<std::uint8_t>& bytes, std::size_t& rows)
 {
     std::string conditions;
     SqlValues values;
@@ -186,7 +186,7 @@ int countParentRows(const SyncRun& run, const SyncTableDescription& parent, cons
             continue;
         conditions += (conditions.empty() ? "" : " AND ") + Bracketed(field.desktopColumn) + " = ?";
         values.push_back(
-            FieldLiteral(ReadTableLayout(sub), sub.fields.at(static_cast<std::size_t>(field.subTableLink)), bytes));
+            FieldValue(ReadTableLayout(sub), sub.fields.at(static_cast<std::size_t>(field.subTableLink)), bytes));
     }
     return CountDesktopRows(run, "SELECT COUNT(*) FROM " + parent.readTable + " WHERE " + conditions, values, rows);
 }
@@ -218,10 +218,12 @@ SyncTableDescription& subTableOf(const SyncTableDescription& parent, TableDescri
 
 }  // namespace
 
-int EliminaFilasSubTablaPC(SQLHDBC connection, const SyncTableDescription& parent, const SyncTableDescription& sub)
+int EliminaFilasSubTablaPC(OdbcConnection& connection, const SyncTableDescription& parent,
+                           const std::vector<std::uint8_t>& parentRecord, const SyncTableDescription& sub)
 {
     SqlValues values;
-    const std::string sql = "DELETE FROM " + sub.readTable + " WHERE " + linkConditions(parent, sub, values);
+    const std::string sql =
+        "DELETE FROM " + sub.readTable + " WHERE " + linkConditions(parent, parentRecord, sub, values);
     if (ExecuteSQL(connection, sql, values) != 0) {
         ConduitLog("EliminaFilasSubTablaPC Failure: " + StatementWithValues(sql, values));
         return 2;
@@ -229,7 +231,8 @@ int EliminaFilasSubTablaPC(SQLHDBC connection, const SyncTableDescription& paren
     return 0;
 }
 
-int SolicitaFilasSubTablaPC(SQLHDBC connection, const SyncTableDescription& parent, const SyncTableDescription& sub,
+int SolicitaFilasSubTablaPC(OdbcConnection& connection, const SyncTableDescription& parent,
+                            const std::vector<std::uint8_t>& parentRecord, const SyncTableDescription& sub,
                             SQLHSTMT& statement)
 {
     std::string columns;
@@ -239,7 +242,7 @@ int SolicitaFilasSubTablaPC(SQLHDBC connection, const SyncTableDescription& pare
         columns += (i == 0 ? "" : ",") + Bracketed(sub.fields[i].desktopColumn);
     SqlValues values;
     const std::string sql =
-        "SELECT " + columns + " FROM " + sub.readTable + " WHERE " + linkConditions(parent, sub, values);
+        "SELECT " + columns + " FROM " + sub.readTable + " WHERE " + linkConditions(parent, parentRecord, sub, values);
     if (OpenQuery(connection, statement, sql, values) != 0) {
         ConduitLog("SolicitaFilasSubTablaPC Failure: " + StatementWithValues(sql, values));
         return 2;
@@ -264,14 +267,14 @@ bool LinkSubTable(SyncTableDescription& parent, const SyncTableDescription& sub)
     return true;
 }
 
-std::string ParentKey(const SyncTableDescription& parent, std::vector<std::uint8_t>& bytes)
+std::string ParentKey(const SyncTableDescription& parent, const std::vector<std::uint8_t>& bytes)
 {
     return linkKey(parent, ReadTableLayout(parent), bytes,
                    [](const SyncFieldDescription& field) -> const SyncFieldDescription& { return field; });
 }
 
 std::string SubRecordKey(const SyncTableDescription& parent, const SyncTableDescription& sub,
-                         std::vector<std::uint8_t>& bytes)
+                         const std::vector<std::uint8_t>& bytes)
 {
     return linkKey(parent, ReadTableLayout(sub), bytes,
                    [&sub](const SyncFieldDescription& field) -> const SyncFieldDescription& {

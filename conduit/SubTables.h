@@ -30,16 +30,19 @@ int SyncSubTables(const SyncRun& run, SyncTableDescription& parent, TableDescrip
 // Links every key field (K or A) of the parent to the first sub-table field of the same handheld
 // name; false when one has none (logged "Didn't find related key %s").
 bool LinkSubTable(SyncTableDescription& parent, const SyncTableDescription& sub);
-// A parent record's key fields as desktop literals, in one text.
-std::string ParentKey(const SyncTableDescription& parent, std::vector<std::uint8_t>& bytes);
+// A parent record's key fields as desktop literals, in one text: a sub-record belongs to the parent
+// whose literals its linked fields equal.
+std::string ParentKey(const SyncTableDescription& parent, const std::vector<std::uint8_t>& bytes);
 // The fields of a sub-table record that the parent's key fields are linked to, as ParentKey gives
 // them: equal to the ParentKey of its parent record.
 std::string SubRecordKey(const SyncTableDescription& parent, const SyncTableDescription& sub,
-                         std::vector<std::uint8_t>& bytes);
+                         const std::vector<std::uint8_t>& bytes);
 
-// Deletes the desktop sub-rows of the parent whose linked fields hold their literals in their
-// value texts. 0, or 2 (logged).
-int EliminaFilasSubTablaPC(SQLHDBC connection, const SyncTableDescription& parent, const SyncTableDescription& sub);
+// Deletes the desktop sub-rows of the parent record: those whose columns linked to the parent's
+// key fields hold the record's values. 0, or 2 (logged).
+int EliminaFilasSubTablaPC(OdbcConnection& connection, const SyncTableDescription& parent,
+                           const std::vector<std::uint8_t>& parentRecord, const SyncTableDescription& sub);
 // Opens the query of those desktop sub-rows. 0, or 2 (logged).
-int SolicitaFilasSubTablaPC(SQLHDBC connection, const SyncTableDescription& parent, const SyncTableDescription& sub,
+int SolicitaFilasSubTablaPC(OdbcConnection& connection, const SyncTableDescription& parent,
+                            const std::vector<std::uint8_t>& parentRecord, const SyncTableDescription& sub,
                             SQLHSTMT& statement);

@@ -1,10 +1,11 @@
 #pragma once
 // What every step of one synchronisation run shares.
-#include <sql.h>
+#include "OdbcAccess.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 
 // What a step of a table's exchange answers when it could not take the desktop's write lock before
@@ -13,7 +14,7 @@
 inline constexpr int kDesktopChangedMeanwhile = 3;
 
 struct SyncRun {
-    SQLHDBC connection = SQL_NULL_HDBC;
+    std::unique_ptr<OdbcConnection> connection;  // from the connection to the end of the run
     std::uint32_t pdtId = 0;  // the HotSync user id of the handheld
     int purgeFlag = 0;        // 1: the desktop overwrites the handheld
     // Handheld records the run left out: each log line that refused some, with how many it names.

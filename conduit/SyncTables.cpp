@@ -37,7 +37,7 @@ enum class TableOutcome {
 // keeps the database locked past the time-out (logged).
 bool beginDesktopChanges(const SyncRun& run, WriteLock writeLock = WriteLock::AtBegin)
 {
-    if (BeginTransaction(run.connection, writeLock) == 0)
+    if (BeginTransaction(*run.connection, writeLock) == 0)
         return true;
     ConduitLog("The practice database is locked by another program: the HotSync stopped.");
     return false;
@@ -47,10 +47,10 @@ bool beginDesktopChanges(const SyncRun& run, WriteLock writeLock = WriteLock::At
 // mirror then never claims more than the handheld holds. True when committed.
 bool endDesktopChanges(const SyncRun& run, bool handheldStored, const std::string& database)
 {
-    if (handheldStored && EndTransaction(run.connection, true) == 0)
+    if (handheldStored && EndTransaction(*run.connection, true) == 0)
         return true;
     ConduitLog("The changes of " + database + " were not stored: the next HotSync makes them again.");
-    EndTransaction(run.connection, false);
+    EndTransaction(*run.connection, false);
     return false;
 }
 
@@ -138,7 +138,7 @@ TableOutcome exchangeTable(SyncRun& run, SyncTableDescription& table, TableDescr
     if (exchanged == 0)
         exchanged = ApplyDesktopChanges(run, table);
     if (exchanged != 0) {
-        EndTransaction(run.connection, false);
+        EndTransaction(*run.connection, false);
         closeUnchanged(table, file);
         return exchanged == kDesktopChangedMeanwhile ? TableOutcome::ChangedMeanwhile : TableOutcome::NotExchanged;
     }
@@ -201,7 +201,7 @@ bool registerHandheld(SyncRun& run, PreferenceFile& preference, const std::strin
 {
     // A handheld the desktop knows changes nothing here: it is looked up without the write lock,
     // so that a clerk's save never waits on it.
-    if (ReadUserInfoFromPC(run.connection, run.pdtId) == 0)
+    if (ReadUserInfoFromPC(*run.connection, run.pdtId) == 0)
         return ClosePreferenceFile(preference) == 0;
     if (!beginDesktopChanges(run)) {
         ClosePreferenceFile(preference);
@@ -212,7 +212,7 @@ bool registerHandheld(SyncRun& run, PreferenceFile& preference, const std::strin
     if (registered)
         return endDesktopChanges(run, preferenceStored, preference.databaseName);
     // A registration that failed keeps what it did, as when each statement committed on its own.
-    EndTransaction(run.connection, true);
+    EndTransaction(*run.connection, true);
     return false;
 }
 
@@ -246,10 +246,8 @@ int SyncTables(int purgeFlag, const std::string& conduitName, const std::string&
         ClosePreferenceFile(preference);
         return kRunEnded;
     }
-    SQLHENV environment = SQL_NULL_HENV;
     std::string reason;
-    if (ConnectDatabase(environment, run.connection, connectionString, kDatabaseAccount, kDatabaseAccount, reason) !=
-        0) {
+    if (ConnectDatabase(run.connection, connectionString, kDatabaseAccount, kDatabaseAccount, reason) != 0) {
         ConduitLog("Connection could not be stablished with " + conduitName + " with connection string " +
                    connectionString);
         ConduitLog(reason);
@@ -265,7 +263,7 @@ int SyncTables(int purgeFlag, const std::string& conduitName, const std::string&
         completed = outcome != TableOutcome::RunStopped;
         everyTableExchanged = everyTableExchanged && outcome == TableOutcome::Exchanged;
     }
-    DisconnectDatabase(environment, run.connection);
+    DisconnectDatabase(run.connection);
     const std::size_t notApplied = RecordsNotApplied(run);
     if (notApplied > 0)
         ConduitLog("Handheld records not applied: " + std::to_string(notApplied));

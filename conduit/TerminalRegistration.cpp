@@ -70,7 +70,7 @@ long freeTerminal(long lastTerminal, const std::set<long>& idsInUse)
 
 }  // namespace
 
-int ReadUserInfoFromPC(SQLHDBC connection, std::uint32_t pdtId)
+int ReadUserInfoFromPC(OdbcConnection& connection, std::uint32_t pdtId)
 {
     const std::string sql = "SELECT PDTId FROM VXUSERS WHERE PDTId=" + std::to_string(pdtId);
     SQLHSTMT statement = SQL_NULL_HSTMT;
@@ -79,13 +79,13 @@ int ReadUserInfoFromPC(SQLHDBC connection, std::uint32_t pdtId)
         return 2;
     }
     SQLRETURN fetched = SQLFetch(statement);
-    CloseQuery(statement);
+    CloseQuery(connection, statement);
     if (IsFetchedRow(fetched))
         return 0;
     return fetched == SQL_NO_DATA ? 1 : 2;
 }
 
-int ReadLastTerminalId(SQLHDBC connection, long& terminalId)
+int ReadLastTerminalId(OdbcConnection& connection, long& terminalId)
 {
     terminalId = 0;
     const std::string sql = "SELECT MAX(TerminalId) AS LastTerm FROM VXUSERS";
@@ -103,11 +103,11 @@ int ReadLastTerminalId(SQLHDBC connection, long& terminalId)
     } else if (fetched != SQL_NO_DATA) {
         result = 1;
     }
-    CloseQuery(statement);
+    CloseQuery(connection, statement);
     return result;
 }
 
-int InsertUserInfoOnPC(SQLHDBC connection, std::uint32_t pdtId, const std::string& userName, long terminalId)
+int InsertUserInfoOnPC(OdbcConnection& connection, std::uint32_t pdtId, const std::string& userName, long terminalId)
 {
     const std::string sql = "INSERT INTO VXUsers (PDTId, TerminalId, PDTOwner) VALUES (" + std::to_string(pdtId) +
                             ", " + std::to_string(terminalId) + ", " + textLiteral(userName) + ")";
@@ -121,7 +121,7 @@ int InsertUserInfoOnPC(SQLHDBC connection, std::uint32_t pdtId, const std::strin
 int RegisterTerminal(SyncRun& run, PreferenceFile& preference, const std::string& userName,
                      const TableDescriptionFile& file)
 {
-    int known = ReadUserInfoFromPC(run.connection, run.pdtId);
+    int known = ReadUserInfoFromPC(*run.connection, run.pdtId);
     if (known == 0)
         return 0;
     if (known != 1) {
@@ -129,7 +129,7 @@ int RegisterTerminal(SyncRun& run, PreferenceFile& preference, const std::string
         return 1;
     }
     long lastTerminal = 0;
-    if (ReadLastTerminalId(run.connection, lastTerminal) != 0) {
+    if (ReadLastTerminalId(*run.connection, lastTerminal) != 0) {
         ConduitLog("Error reading last terminal id");
         return 1;
     }
@@ -146,7 +146,7 @@ int RegisterTerminal(SyncRun& run, PreferenceFile& preference, const std::string
                    std::to_string(kFirstDesktopId) + "). The handheld was not registered.");
         return 1;
     }
-    if (InsertUserInfoOnPC(run.connection, run.pdtId, userName, terminal) != 0) {
+    if (InsertUserInfoOnPC(*run.connection, run.pdtId, userName, terminal) != 0) {
         ConduitLog("Error inserting User Info to PC");
         return 1;
     }

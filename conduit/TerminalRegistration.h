@@ -13,11 +13,11 @@ struct PreferenceFile;
 struct TableDescriptionFile;
 
 // 0 a row with this PDTId exists, 1 none, 2 it could not be read (logged when the query failed).
-int ReadUserInfoFromPC(SQLHDBC connection, std::uint32_t pdtId);
+int ReadUserInfoFromPC(OdbcConnection& connection, std::uint32_t pdtId);
 // The highest terminal number so far (0 without one). 0, or 1 (logged when the query failed).
-int ReadLastTerminalId(SQLHDBC connection, long& terminalId);
+int ReadLastTerminalId(OdbcConnection& connection, long& terminalId);
 // 0, or 1 (logged).
-int InsertUserInfoOnPC(SQLHDBC connection, std::uint32_t pdtId, const std::string& userName, long terminalId);
+int InsertUserInfoOnPC(OdbcConnection& connection, std::uint32_t pdtId, const std::string& userName, long terminalId);
 
 // Registers the run's handheld when it is new. Its terminal is the next one whose range of ids
 // holds none in use, on the desktop or on the handheld, and lies below the desktop's own ids; with

@@ -2,7 +2,8 @@
 // records: the text is prepared once and run again with other values and other numbers of values,
 // each run's buffers bound for that run only. The driver must never crash or read outside what it
 // was given; a text holding a NUL, or a run with fewer values than markers, must fail; every
-// failure carries a diagnostic record; and a text selected back ("SELECT ?") reads back as sent.
+// failure carries a diagnostic record; and a text, a whole number, a date or a time selected back
+// ("SELECT ?") reads back as sent.
 //
 // Input: byte 0 picks a statement (a few with markers, or the text at the end of the input, taken
 // with its length), byte 1 the number of runs (1 to 4); then each run's bytes, after their size: a
@@ -20,8 +21,10 @@
 #include <array>
 #include <cctype>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unistd.h>
@@ -37,7 +40,9 @@ constexpr std::array<const char*, 5> kStatements = {
     "SELECT ?"};
 constexpr std::size_t kEcho = 4;  // "SELECT ?": the value comes back as it went in
 
-constexpr std::array<SQLSMALLINT, 5> kValueTypes = {SQL_C_CHAR, SQL_C_WCHAR, SQL_C_SLONG, SQL_C_LONG, SQL_C_DOUBLE};
+constexpr std::array<SQLSMALLINT, 9> kValueTypes = {SQL_C_CHAR,      SQL_C_WCHAR,     SQL_C_SLONG,
+                                                    SQL_C_LONG,      SQL_C_SBIGINT,   SQL_C_DOUBLE,
+                                                    SQL_C_TYPE_DATE, SQL_C_TYPE_TIME, SQL_C_TYPE_TIMESTAMP};
 constexpr std::array<SQLSMALLINT, 16> kParameterTypes = {
     SQL_CHAR,     SQL_VARCHAR, SQL_LONGVARCHAR, SQL_WVARCHAR, SQL_BIT,       SQL_TINYINT,
     SQL_SMALLINT, SQL_INTEGER, SQL_BIGINT,      SQL_REAL,     SQL_DOUBLE,    SQL_NUMERIC,
@@ -205,6 +210,49 @@ void requireEcho(SQLHSTMT statement, const BoundValue& value)
     require(indicator == SQLLEN(sentBytes) && std::memcmp(read.data(), sent, sentBytes) == 0);
 }
 
+template <typename Value>
+Value bufferAs(const BoundValue& value)
+{
+    Value held;
+    std::memcpy(&held, value.buffer.data(), sizeof held);
+    return held;
+}
+
+// What a whole number, a date or a time bound as its own SQL type reads back as, as text; nothing
+// for other values.
+std::optional<std::string> typedEcho(const BoundValue& value)
+{
+    char text[64];
+    if (value.valueType == SQL_C_SBIGINT && value.parameterType == SQL_BIGINT) {
+        std::snprintf(text, sizeof text, "%lld", static_cast<long long>(bufferAs<std::int64_t>(value)));
+    } else if ((value.valueType == SQL_C_SLONG || value.valueType == SQL_C_LONG) &&
+               value.parameterType == SQL_INTEGER) {
+        std::snprintf(text, sizeof text, "%d", static_cast<int>(bufferAs<std::int32_t>(value)));
+    } else if (value.valueType == SQL_C_TYPE_DATE && value.parameterType == SQL_TYPE_DATE) {
+        const auto date = bufferAs<SQL_DATE_STRUCT>(value);
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
+    } else if (value.valueType == SQL_C_TYPE_TIME && value.parameterType == SQL_TYPE_TIME) {
+        const auto time = bufferAs<SQL_TIME_STRUCT>(value);
+        std::snprintf(text, sizeof text, "%02d:%02d:%02d", time.hour, time.minute, time.second);
+    } else if (value.valueType == SQL_C_TYPE_TIMESTAMP && value.parameterType == SQL_TYPE_TIMESTAMP) {
+        const auto stamp = bufferAs<SQL_TIMESTAMP_STRUCT>(value);
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", stamp.year, stamp.month, stamp.day,
+                      stamp.hour, stamp.minute, stamp.second);
+    } else {
+        return std::nullopt;
+    }
+    return std::string(text);
+}
+
+void requireTypedEcho(SQLHSTMT statement, const std::string& expected)
+{
+    char read[64] = {};
+    SQLLEN indicator = 0;
+    require(SQLFetch(statement) == SQL_SUCCESS);
+    require(SQLGetData(statement, 1, SQL_C_CHAR, read, sizeof read, &indicator) == SQL_SUCCESS);
+    require(expected == read);
+}
+
 bool isText(SQLSMALLINT parameterType)
 {
     return parameterType == SQL_CHAR || parameterType == SQL_VARCHAR || parameterType == SQL_LONGVARCHAR ||
@@ -231,8 +279,12 @@ void runOnce(SQLHSTMT statement, Input& input, bool echo, bool holdsNul, SQLSMAL
         const bool textEchoed = echo && bound == 1 && isText(values[0].parameterType) &&
                                 (values[0].valueType == SQL_C_CHAR || values[0].valueType == SQL_C_WCHAR) &&
                                 values[0].indicator != SQL_NULL_DATA;
+        const std::optional<std::string> typed =
+            echo && bound == 1 && values[0].indicator != SQL_NULL_DATA ? typedEcho(values[0]) : std::nullopt;
         if (textEchoed)
             requireEcho(statement, values[0]);
+        else if (typed)
+            requireTypedEcho(statement, *typed);
         else
             readRows(statement, run % 2 == 0 ? SQL_C_CHAR : SQL_C_WCHAR);
     } else if (result == SQL_ERROR) {

@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <variant>
@@ -68,12 +69,19 @@ std::optional<ParameterType> parameterTypeOf(SQLSMALLINT type)
 bool isSupportedValueType(SQLSMALLINT type)
 {
     return type == SQL_C_CHAR || type == SQL_C_WCHAR || type == SQL_C_SLONG || type == SQL_C_LONG ||
-           type == SQL_C_DOUBLE;
+           type == SQL_C_SBIGINT || type == SQL_C_DOUBLE || type == SQL_C_TYPE_DATE || type == SQL_C_TYPE_TIME ||
+           type == SQL_C_TYPE_TIMESTAMP;
 }
 
+// A date, a time or both from one of ODBC's structures, as ISO text not yet checked: it is then
+// taken as a date or time given as text is.
+struct DateTimeParts {
+    std::string text;
+};
+
 // The value in the application's buffer: text (in UTF-8, from the single-byte code page or from
-// UTF-16), a whole number or a double.
-using BufferValue = std::variant<std::string, std::int64_t, double>;
+// UTF-16), a whole number, a double, or a date or time.
+using BufferValue = std::variant<std::string, std::int64_t, double, DateTimeParts>;
 
 template <typename Number>
 bool parseWhole(const std::string& text, Number& number, std::errc& failure)
@@ -146,6 +154,8 @@ SQLRETURN dateTimeValue(Statement& statement, const BufferValue& given, ValueKin
     constexpr std::size_t kDateLength = 10;  // YYYY-MM-DD
     constexpr std::size_t kTimeLength = 8;   // HH:MM:SS
     const auto* text = std::get_if<std::string>(&given);
+    if (const auto* parts = std::get_if<DateTimeParts>(&given))
+        text = &parts->text;
     const std::optional<std::string> stored = text ? jet::isoDateTimeText(*text) : std::nullopt;
     if (!stored)
         return statement.fail("22007", "Invalid datetime format");
@@ -167,6 +177,8 @@ SQLRETURN dateTimeValue(Statement& statement, const BufferValue& given, ValueKin
 
 SQLRETURN textValue(Statement& statement, const BufferValue& given, jet::Value& value)
 {
+    if (std::holds_alternative<DateTimeParts>(given))
+        return dateTimeValue(statement, given, ValueKind::DateTime, value);
     if (const auto* text = std::get_if<std::string>(&given)) {
         value = *text;
     } else if (const auto* real = std::get_if<double>(&given)) {
@@ -185,6 +197,8 @@ SQLRETURN textValue(Statement& statement, const BufferValue& given, jet::Value& 
 // refused with its SQLSTATE rather than stored altered.
 SQLRETURN valueOfType(Statement& statement, const BufferValue& given, const ParameterType& type, jet::Value& value)
 {
+    if (std::holds_alternative<DateTimeParts>(given) && (type.kind == ValueKind::Integer || type.kind == ValueKind::Real))
+        return statement.fail("07006", "Restricted data type attribute violation");
     switch (type.kind) {
     case ValueKind::Text:
         return textValue(statement, given, value);
@@ -198,6 +212,37 @@ SQLRETURN valueOfType(Statement& statement, const BufferValue& given, const Para
         return dateTimeValue(statement, given, type.kind, value);
     }
     return statement.fail("HY004", "Invalid SQL data type");
+}
+
+// What an application's buffer holds, read as the C type it was bound with: the buffer need not be
+// aligned for it.
+template <typename Value>
+Value readAs(const void* buffer)
+{
+    Value value;
+    std::memcpy(&value, buffer, sizeof value);
+    return value;
+}
+
+// A date, time or timestamp structure as "YYYY-MM-DD", "HH:MM:SS" or both; nothing when it holds a
+// fraction of a second, which the database does not keep.
+std::optional<DateTimeParts> dateTimePartsAt(SQLSMALLINT valueType, const void* buffer)
+{
+    char text[64];
+    if (valueType == SQL_C_TYPE_DATE) {
+        const auto date = readAs<SQL_DATE_STRUCT>(buffer);
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
+    } else if (valueType == SQL_C_TYPE_TIME) {
+        const auto time = readAs<SQL_TIME_STRUCT>(buffer);
+        std::snprintf(text, sizeof text, "%02d:%02d:%02d", time.hour, time.minute, time.second);
+    } else {
+        const auto stamp = readAs<SQL_TIMESTAMP_STRUCT>(buffer);
+        if (stamp.fraction != 0)
+            return std::nullopt;
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", stamp.year, stamp.month, stamp.day, stamp.hour,
+                      stamp.minute, stamp.second);
+    }
+    return DateTimeParts{text};
 }
 
 SQLRETURN readBuffer(Statement& statement, const BoundParameter& parameter, SQLLEN indicator, BufferValue& given)
@@ -220,13 +265,16 @@ SQLRETURN readBuffer(Statement& statement, const BoundParameter& parameter, SQLL
             return invalidCharacterValue(statement);
         given = std::move(*text);
     } else if (parameter.valueType == SQL_C_DOUBLE) {
-        double number = 0;
-        std::memcpy(&number, parameter.value, sizeof number);
-        given = number;
+        given = readAs<double>(parameter.value);
+    } else if (parameter.valueType == SQL_C_SBIGINT) {
+        given = readAs<std::int64_t>(parameter.value);
+    } else if (parameter.valueType == SQL_C_SLONG || parameter.valueType == SQL_C_LONG) {
+        given = std::int64_t{readAs<std::int32_t>(parameter.value)};
     } else {
-        std::int32_t number = 0;
-        std::memcpy(&number, parameter.value, sizeof number);
-        given = std::int64_t{number};
+        std::optional<DateTimeParts> parts = dateTimePartsAt(parameter.valueType, parameter.value);
+        if (!parts)
+            return statement.fail("22008", "Datetime field overflow");
+        given = std::move(*parts);
     }
     return SQL_SUCCESS;
 }

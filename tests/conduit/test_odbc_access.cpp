@@ -13,6 +13,10 @@
 
 namespace {
 
+using namespace std::string_literals;
+
+const SqlValue kNull = std::monostate{};
+
 // Points unixODBC at the odbcinst.ini that the build generates beside the programs.
 void useProjectDriverRegistry()
 {
@@ -75,25 +79,22 @@ protected:
     void TearDown() override
     {
         if (statement != SQL_NULL_HSTMT) {
-            CloseQuery(statement);
+            CloseQuery(*connection, statement);
         }
-        if (connection != SQL_NULL_HDBC) {
-            DisconnectDatabase(environment, connection);
-        }
+        DisconnectDatabase(connection);
     }
 
     void connect()
     {
         std::string reason;
-        ASSERT_EQ(ConnectDatabase(environment, connection, connectionString, "Quivo", "Quivo", reason), 0) << reason;
+        ASSERT_EQ(ConnectDatabase(connection, connectionString, "Quivo", "Quivo", reason), 0) << reason;
     }
 
     testsupport::TempDir folder;
     std::string databasePath = folder.file("Practice.mdb");
     std::string workgroupPath = folder.file("Practice.mdw");
     std::string connectionString;
-    SQLHENV environment = SQL_NULL_HENV;
-    SQLHDBC connection = SQL_NULL_HDBC;
+    std::unique_ptr<OdbcConnection> connection;
     SQLHSTMT statement = SQL_NULL_HSTMT;
     std::string value;
 };
@@ -101,17 +102,16 @@ protected:
 TEST_F(OdbcAccessTest, ConnectionIsRefusedAsTheDesktopRefusesIt)
 {
     std::string reason;
-    EXPECT_EQ(ConnectDatabase(environment, connection, connectionString, "Quivo", "wrong", reason), 1);
+    EXPECT_EQ(ConnectDatabase(connection, connectionString, "Quivo", "wrong", reason), 1);
     EXPECT_EQ(reason, "[Vantora][ODBC Access Driver] Not a valid account name or password.");
-    EXPECT_EQ(ConnectDatabase(environment, connection, connectionString, "Nobody", "Quivo", reason), 1);
+    EXPECT_EQ(ConnectDatabase(connection, connectionString, "Nobody", "Quivo", reason), 1);
     std::string missingDatabase;
     BuildDefaultConnectionString(folder.file("Missing.mdb"), workgroupPath, missingDatabase);
-    EXPECT_EQ(ConnectDatabase(environment, connection, missingDatabase, "Quivo", "Quivo", reason), 1);
+    EXPECT_EQ(ConnectDatabase(connection, missingDatabase, "Quivo", "Quivo", reason), 1);
     EXPECT_EQ(reason, "[Vantora][ODBC Access Driver] Could not find file '" + folder.file("Missing.mdb") + "'.");
     std::string missingWorkgroup;
     BuildDefaultConnectionString(databasePath, folder.file("Missing.mdw"), missingWorkgroup);
-    EXPECT_EQ(ConnectDatabase(environment, connection, missingWorkgroup, "Quivo", "Quivo", reason), 1);
-    EXPECT_EQ(environment, nullptr);
+    EXPECT_EQ(ConnectDatabase(connection, missingWorkgroup, "Quivo", "Quivo", reason), 1);
     EXPECT_EQ(connection, nullptr);
 }
 
@@ -125,27 +125,27 @@ TEST_F(OdbcAccessTest, WithoutSystemDbTheWorkgroupBesideTheDatabaseIsUsed)
 TEST_F(OdbcAccessTest, StatementsWithoutRowsSucceedEvenWhenTheyChangeNothing)
 {
     connect();
-    EXPECT_EQ(ExecuteSQL(connection, "INSERT INTO VXUsers (PDTId, TerminalId, PDTOwner) VALUES (9, 1, 'Ann')"), 0);
-    EXPECT_EQ(ExecuteSQL(connection, "UPDATE VXUSERS SET TerminalId = 2 WHERE PDTId = 12345"), 0);
-    EXPECT_EQ(ExecuteSQL(connection, "DELETE FROM VXUSERS WHERE PDTId = 12345"), 0);
-    EXPECT_EQ(ExecuteSQL(connection, "INSERT INTO VXUsers (PDTId, TerminalId) VALUES (9, 3)"), 1);
-    EXPECT_EQ(ExecuteSQL(connection, "UPDATE NoSuchTable SET x = 1"), 1);
+    EXPECT_EQ(ExecuteSQL(*connection, "INSERT INTO VXUsers (PDTId, TerminalId, PDTOwner) VALUES (9, 1, 'Ann')"), 0);
+    EXPECT_EQ(ExecuteSQL(*connection, "UPDATE VXUSERS SET TerminalId = 2 WHERE PDTId = 12345"), 0);
+    EXPECT_EQ(ExecuteSQL(*connection, "DELETE FROM VXUSERS WHERE PDTId = 12345"), 0);
+    EXPECT_EQ(ExecuteSQL(*connection, "INSERT INTO VXUsers (PDTId, TerminalId) VALUES (9, 3)"), 1);
+    EXPECT_EQ(ExecuteSQL(*connection, "UPDATE NoSuchTable SET x = 1"), 1);
 }
 
 TEST_F(OdbcAccessTest, QueriesFailOnErrorsAndOnStatementsThatAffectNoRows)
 {
     connect();
-    EXPECT_EQ(OpenQuery(connection, statement, "SELECT * FROM NoSuchTable"), 1);
+    EXPECT_EQ(OpenQuery(*connection, statement, "SELECT * FROM NoSuchTable"), 1);
     EXPECT_EQ(statement, nullptr);
-    EXPECT_EQ(OpenQuery(connection, statement, "DELETE FROM VXUSERS WHERE PDTId = 12345"), 1);
+    EXPECT_EQ(OpenQuery(*connection, statement, "DELETE FROM VXUSERS WHERE PDTId = 12345"), 1);
     EXPECT_EQ(statement, nullptr);
 }
 
 TEST_F(OdbcAccessTest, ColumnsAreFoundByTheirExactNameAndReadAsText)
 {
     connect();
-    ASSERT_EQ(ExecuteSQL(connection, "INSERT INTO VXUsers (PDTId, TerminalId, PDTOwner) VALUES (9, 4, 'Ann Lee')"), 0);
-    ASSERT_EQ(OpenQuery(connection, statement, "SELECT PDTId, TerminalId, PDTOwner, PDTOwner AS Owner FROM VXUSERS WHERE PDTId=9"), 0);
+    ASSERT_EQ(ExecuteSQL(*connection, "INSERT INTO VXUsers (PDTId, TerminalId, PDTOwner) VALUES (9, 4, 'Ann Lee')"), 0);
+    ASSERT_EQ(OpenQuery(*connection, statement, "SELECT PDTId, TerminalId, PDTOwner, PDTOwner AS Owner FROM VXUSERS WHERE PDTId=9"), 0);
     ASSERT_EQ(SQLFetch(statement), SQL_SUCCESS);
 
     EXPECT_EQ(GetColumnByName(statement, "TerminalId", value, 200), 0);
@@ -166,33 +166,33 @@ TEST_F(OdbcAccessTest, ColumnsAreFoundByTheirExactNameAndReadAsText)
 TEST_F(OdbcAccessTest, NullReadsAsEmptyTextAndAMissingMaximumAsNull)
 {
     connect();
-    ASSERT_EQ(ExecuteSQL(connection, "INSERT INTO VXUsers (PDTId, TerminalId) VALUES (9, 4)"), 0);
-    ASSERT_EQ(OpenQuery(connection, statement, "SELECT PDTOwner FROM VXUSERS WHERE PDTId=9"), 0);
+    ASSERT_EQ(ExecuteSQL(*connection, "INSERT INTO VXUsers (PDTId, TerminalId) VALUES (9, 4)"), 0);
+    ASSERT_EQ(OpenQuery(*connection, statement, "SELECT PDTOwner FROM VXUSERS WHERE PDTId=9"), 0);
     ASSERT_EQ(SQLFetch(statement), SQL_SUCCESS);
     value = "stale";
     EXPECT_EQ(GetColumnByName(statement, "PDTOwner", value, 200), 0);
     EXPECT_EQ(value, "");
-    CloseQuery(statement);
+    CloseQuery(*connection, statement);
 
-    ASSERT_EQ(OpenQuery(connection, statement, "SELECT MAX(TerminalId) AS LastTerm FROM VXUSERS WHERE PDTId=10"), 0);
+    ASSERT_EQ(OpenQuery(*connection, statement, "SELECT MAX(TerminalId) AS LastTerm FROM VXUSERS WHERE PDTId=10"), 0);
     ASSERT_EQ(SQLFetch(statement), SQL_SUCCESS);
     value = "stale";
     EXPECT_EQ(GetColumnByName(statement, "LastTerm", value, 200), 0);
     EXPECT_EQ(value, "");
-    CloseQuery(statement);
+    CloseQuery(*connection, statement);
     statement = SQL_NULL_HSTMT;
 }
 
 TEST_F(OdbcAccessTest, DatesAndTimesReadAsTheAccessDriverGivesThem)
 {
     connect();
-    ASSERT_EQ(ExecuteSQL(connection, "INSERT INTO Patient (PatientId, Names, DateOfBirth, VXTS) "
+    ASSERT_EQ(ExecuteSQL(*connection, "INSERT INTO Patient (PatientId, Names, DateOfBirth, VXTS) "
                                      "VALUES (25000, 'Doe', #2026-12-09#, #2026-12-07 08:30:05#)"),
               0);
-    ASSERT_EQ(ExecuteSQL(connection, "INSERT INTO PatientCharges (PatientId, ChargeDate, ChargeTime) "
+    ASSERT_EQ(ExecuteSQL(*connection, "INSERT INTO PatientCharges (PatientId, ChargeDate, ChargeTime) "
                                      "VALUES (25000, #12/09/2026#, #13:05:00#)"),
               0);
-    ASSERT_EQ(OpenQuery(connection, statement,
+    ASSERT_EQ(OpenQuery(*connection, statement,
                         "SELECT P.[DateOfBirth], P.[VXTS], C.[ChargeTime] FROM Patient AS P "
                         "INNER JOIN PatientCharges AS C ON C.PatientId = P.PatientId"),
               0);
@@ -208,29 +208,32 @@ TEST_F(OdbcAccessTest, DatesAndTimesReadAsTheAccessDriverGivesThem)
 TEST_F(OdbcAccessTest, IdentityOfTheLastInsertIsReadBack)
 {
     connect();
-    ASSERT_EQ(ExecuteSQL(connection, "INSERT INTO VXUsers (PDTId, TerminalId) VALUES (31, 1)"), 0);
-    ASSERT_EQ(OpenQuery(connection, statement, "SELECT @@IDENTITY"), 0);
+    ASSERT_EQ(ExecuteSQL(*connection, "INSERT INTO VXUsers (PDTId, TerminalId) VALUES (31, 1)"), 0);
+    ASSERT_EQ(OpenQuery(*connection, statement, "SELECT @@IDENTITY"), 0);
     ASSERT_EQ(SQLFetch(statement), SQL_SUCCESS);
     EXPECT_EQ(GetColumnByIndex(statement, 1, value, 200), 0);
     EXPECT_EQ(value, "31");
 }
 
-// A statement for many records is prepared once and run with its values: Jet literals of every
-// kind the conduit writes, read back as the desktop stores them.
+// A statement for many records is prepared once and run with its values, each bound with its own
+// C type, read back as the desktop stores them; the log writes them as Jet literals.
 TEST_F(OdbcAccessTest, StatementsRunAgainWithTheValuesOfTheirParameters)
 {
     connect();
     const std::string insert = "INSERT INTO Patient (PatientId, Names, DateOfBirth, VXTS, AccountNumber) "
                                "VALUES (?, ?, ?, ?, ?)";
-    EXPECT_EQ(ExecuteSQL(connection, insert, {"25001", "'O''Hara'", "#2026-1-5#", "#2026-12-07 08:30:05#", "NULL"}), 0);
-    EXPECT_EQ(ExecuteSQL(connection, insert, {"25002", "'Lee'", "NULL", "NULL", "'A-7'"}), 0);
-    EXPECT_EQ(ExecuteSQL(connection, insert, {"25001", "'Twice'", "NULL", "NULL", "NULL"}), 1);
-    EXPECT_EQ(StatementWithValues(insert, {"25001", "'O''Hara'", "#2026-1-5#", "NULL", "'?'"}),
+    EXPECT_EQ(ExecuteSQL(*connection, insert,
+                         {std::int64_t{25001}, "O'Hara"s, DateValue{2026, 1, 5}, StampValue{{2026, 12, 7}, {8, 30, 5}},
+                          kNull}),
+              0);
+    EXPECT_EQ(ExecuteSQL(*connection, insert, {std::int64_t{25002}, "Lee"s, kNull, kNull, "A-7"s}), 0);
+    EXPECT_EQ(ExecuteSQL(*connection, insert, {std::int64_t{25001}, "Twice"s, kNull, kNull, kNull}), 1);
+    EXPECT_EQ(StatementWithValues(insert, {std::int64_t{25001}, "O'Hara"s, DateValue{2026, 1, 5}, kNull, "?"s}),
               "INSERT INTO Patient (PatientId, Names, DateOfBirth, VXTS, AccountNumber) "
               "VALUES (25001, 'O''Hara', #2026-1-5#, NULL, '?')");
 
     const std::string select = "SELECT Names, DateOfBirth, VXTS, AccountNumber FROM Patient WHERE PatientId = ?";
-    ASSERT_EQ(OpenQuery(connection, statement, select, {"25001"}), 0);
+    ASSERT_EQ(OpenQuery(*connection, statement, select, {std::int64_t{25001}}), 0);
     ASSERT_EQ(SQLFetch(statement), SQL_SUCCESS);
     EXPECT_EQ((GetColumnByIndex(statement, 1, value, 200), value), "O'Hara");
     EXPECT_EQ((GetColumnByIndex(statement, 2, value, 200), value), "2026-01-05 00:00:00");
@@ -238,14 +241,14 @@ TEST_F(OdbcAccessTest, StatementsRunAgainWithTheValuesOfTheirParameters)
     EXPECT_EQ((GetColumnByIndex(statement, 4, value, 200), value), "");
 
     SQLHSTMT inner = SQL_NULL_HSTMT;
-    ASSERT_EQ(OpenQuery(connection, inner, select, {"25002"}), 0) << "the same query inside its own rows";
+    ASSERT_EQ(OpenQuery(*connection, inner, select, {std::int64_t{25002}}), 0) << "the same query inside its own rows";
     ASSERT_EQ(SQLFetch(inner), SQL_SUCCESS);
     EXPECT_EQ((GetColumnByIndex(inner, 4, value, 200), value), "A-7");
-    CloseQuery(inner);
+    CloseQuery(*connection, inner);
     EXPECT_EQ(SQLFetch(statement), SQL_NO_DATA);
-    CloseQuery(statement);
+    CloseQuery(*connection, statement);
 
-    ASSERT_EQ(OpenQuery(connection, statement, select, {"25002"}), 0);
+    ASSERT_EQ(OpenQuery(*connection, statement, select, {std::int64_t{25002}}), 0);
     ASSERT_EQ(SQLFetch(statement), SQL_SUCCESS);
     EXPECT_EQ((GetColumnByIndex(statement, 1, value, 200), value), "Lee");
     EXPECT_EQ((GetColumnByIndex(statement, 2, value, 200), value), "");
@@ -257,14 +260,14 @@ TEST_F(OdbcAccessTest, AStatementRunAgainWithFewerValuesFails)
 {
     connect();
     const std::string insert = "INSERT INTO Patient (PatientId, Names, AccountNumber) VALUES (?, ?, ?)";
-    ASSERT_EQ(ExecuteSQL(connection, insert, {"25001", "'Lee'", "'A-1'"}), 0);
-    EXPECT_EQ(ExecuteSQL(connection, insert, {"25002", "'Ames'"}), 1);
-    EXPECT_EQ(ExecuteSQL(connection, insert, {}), 1);
+    ASSERT_EQ(ExecuteSQL(*connection, insert, {std::int64_t{25001}, "Lee"s, "A-1"s}), 0);
+    EXPECT_EQ(ExecuteSQL(*connection, insert, {std::int64_t{25002}, "Ames"s}), 1);
+    EXPECT_EQ(ExecuteSQL(*connection, insert, {}), 1);
     const std::string select = "SELECT Names FROM Patient WHERE PatientId = ? AND AccountNumber = ?";
-    EXPECT_EQ(OpenQuery(connection, statement, select, {"25001"}), 1);
+    EXPECT_EQ(OpenQuery(*connection, statement, select, {std::int64_t{25001}}), 1);
     EXPECT_EQ(statement, nullptr);
 
-    ASSERT_EQ(OpenQuery(connection, statement, "SELECT COUNT(*) FROM Patient", {}), 0);
+    ASSERT_EQ(OpenQuery(*connection, statement, "SELECT COUNT(*) FROM Patient", {}), 0);
     ASSERT_EQ(SQLFetch(statement), SQL_SUCCESS);
     EXPECT_EQ((GetColumnByIndex(statement, 1, value, 200), value), "1");
 }

@@ -237,6 +237,25 @@ TEST_F(DesktopChangesTest, SubTablesFollowTheirParents)
     EXPECT_FALSE(holds(demohandheld::historyBytes(1002, 9, 9)));
 }
 
+TEST_F(DesktopChangesTest, FailedSubTableStatementsAreLoggedWithTheParentsKey)
+{
+    // A view of the history that lacks the parent's key: it can be counted, but neither read by
+    // parent nor deleted from.
+    execute("CREATE VIEW HistoryWithoutPatient AS SELECT SicknessCode, SicknessTypeCode FROM PatientHistory");
+    useTableDescription("T,VelvixPatients,Patient,Patient,VXPatient,N,N,VXTS\nF,id,PatientId,K\nF,names,Names,C\n"
+                        "S,VelvixHistory,HistoryWithoutPatient,PatientHistory\nB,id,PatientId,K\n"
+                        "B,sickness,SicknessCode,K\nB,type,SicknessTypeCode,K\nP,VelvixPrefs\n");
+    insertDesktopPatient(25001, "FROM DESKTOP");
+    storePatients({changedPatient(7, stamp(2026, 12, 7, 10, 0, 0), {1001, "NEW ON HANDHELD"})});
+    synchronise();
+
+    EXPECT_TRUE(logged("EliminaFilasSubTablaPC Failure: DELETE FROM HistoryWithoutPatient WHERE [PatientId]=1001"))
+        << logText();
+    EXPECT_TRUE(logged("SolicitaFilasSubTablaPC Failure: SELECT [PatientId],[SicknessCode],[SicknessTypeCode] FROM "
+                       "HistoryWithoutPatient WHERE [PatientId]=25001"))
+        << logText();
+}
+
 TEST_F(DesktopChangesTest, AFailedPassQueryIsShownAndEndsTheTablesPasses)
 {
     useTableDescription("T,VelvixPatients,Patient,Patient,VXMissing,N,N,VXTS\n"

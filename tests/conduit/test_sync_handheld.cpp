@@ -4,6 +4,7 @@
 
 #include "FieldConversion.h"
 #include "SyncManager.h"
+#include "test_handheld_layout.h"
 
 using demohandheld::Patient;
 using demohandheld::stamp;
@@ -314,6 +315,54 @@ TEST_F(HandheldChangesTest, FailedDesktopStatementsAreLoggedAndTheRecordIsLeftAl
     EXPECT_EQ(count("SELECT COUNT(*) FROM VXPatient WHERE PDTRecordId = 8"), 0);
     for (const hotsync::PalmRecord& record : storedPatients().records)
         EXPECT_NE(record.flags & SYNC_REC_DIRTY, 0) << record.uniqueId;
+}
+
+// A value of every field type reaches the desktop as the desktop stores it, and a statement that
+// fails writes each into the log as its literal.
+TEST_F(HandheldChangesTest, AValueOfEveryTypeIsStoredExactlyAndLoggedAsItsLiteral)
+{
+    const std::string columns = "Name TEXT, Code SMALLINT, Count INTEGER, Ratio REAL, Weight DOUBLE, Born DATE, "
+                                "Seen TIME, Fee CURRENCY, Visit DATETIME, VXTS DATETIME";
+    execute("CREATE TABLE Kinds (" + columns + ")");
+    execute("CREATE TABLE VXKinds (" + columns + ", PDTId INTEGER, PDTRecordId INTEGER)");
+    const HandheldLayout layout = handheldtest::everyTypeLayout();
+    std::vector<std::uint8_t> record;
+    SetRecordDefaults(layout, record);
+    const char* texts[] = {"O'Neil", "7", "-5", "1.1", "0.1234567", "0-0-0", "2026-12-07 08:05:09", "-12.34",
+                           "2026-3-4 5:6:7"};
+    for (std::size_t i = 0; i < std::size(texts); ++i) {
+        std::string text = texts[i];
+        ConvertField(ConversionMode::TextToRecord, record, text, layout.fields[i]);
+    }
+    std::string bytes(record.begin(), record.end());
+    bytes.replace(0, 6, stamp(2026, 1, 2, 3, 4, 5));
+    hotsync::PalmDatabase kinds;
+    kinds.name = "VelvixKinds";
+    kinds.appInfo = demohandheld::layoutBlock(layout);
+    kinds.records.push_back({5, SYNC_REC_DIRTY, 0, bytes});
+    storeDatabase(kinds);
+    const std::string fields = "F,name,Name,K\nF,code,Code,C\nF,count,Count,C\nF,ratio,Ratio,C\nF,weight,Weight,C\n"
+                               "F,born,Born,C\nF,seen,Seen,C\nF,fee,Fee,C\nF,visit,Visit,C\nP,VelvixPrefs\n";
+    useTableDescription("T,VelvixKinds,Kinds,KindsMissing,VXKinds,N,N,VXTS\n" + fields);
+    synchroniseRefusing(1);
+    EXPECT_TRUE(logged("Failure: INSERT INTO KindsMissing ([VXTS] ,[Name] ,[Code] ,[Count] ,[Ratio] ,[Weight] ,[Born] "
+                       ",[Seen] ,[Fee] ,[Visit] ) VALUES (#2026-01-02 03:04:05#,'O''Neil',7,-5,1.100000,0.123457,NULL,"
+                       "#08:05:09#,-12.34,#2026-3-4 05:06:07#)"))
+        << logText();
+    EXPECT_TRUE(logged("Palm record 5 of VelvixKinds (Name = 'O''Neil') was not applied: the failure above kept it out"))
+        << logText();
+
+    useTableDescription("T,VelvixKinds,Kinds,Kinds,VXKinds,N,N,VXTS\n" + fields);
+    synchronise();
+    const std::vector<jet::Value> stored = {std::string("O'Neil"), std::int64_t{7}, std::int64_t{-5}, 1.1, 0.123457,
+                                            std::monostate{}, std::string("08:05:09"), -12.34,
+                                            std::string("2026-03-04 05:06:07"), std::string("2026-01-02 03:04:05")};
+    const std::string select = "SELECT Name, Code, Count, Ratio, Weight, Born, Seen, Fee, Visit, VXTS FROM ";
+    for (const char* table : {"Kinds", "VXKinds"}) {
+        const jet::Rows rows = query(select + table);
+        ASSERT_EQ(rows.rows.size(), 1u) << table << logText();
+        EXPECT_EQ(rows.rows[0], stored) << table;
+    }
 }
 
 }  // namespace

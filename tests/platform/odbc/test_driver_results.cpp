@@ -262,6 +262,49 @@ TEST_F(DriverResultTest, AValueItsParameterTypeCannotHoldIsRefused)
     EXPECT_EQ(SQLFetch(statement), SQL_NO_DATA);
 }
 
+// Whole numbers, dates and times bound in ODBC's own C types are stored as the database keeps them
+// and read back exactly; what their SQL type cannot hold is refused.
+TEST_F(DriverResultTest, NumbersDatesAndTimesInTheirOwnCTypesAreStoredExactly)
+{
+    SQLBIGINT total = 5000000000;
+    SQL_DATE_STRUCT day{2026, 1, 5};
+    SQL_TIME_STRUCT at{8, 5, 9};
+    SQL_TIMESTAMP_STRUCT stamp{2026, 3, 4, 5, 6, 7, 0};
+    newStatement();
+    std::string insert = "INSERT INTO Items (Code, Total, Day, At, Stamp) VALUES (30, ?, ?, ?, ?)";
+    ASSERT_EQ(SQLPrepare(statement, reinterpret_cast<SQLCHAR*>(insert.data()), SQL_NTS), SQL_SUCCESS);
+    const struct {
+        SQLSMALLINT valueType, parameterType;
+        void* value;
+    } parameters[] = {{SQL_C_SBIGINT, SQL_BIGINT, &total},
+                      {SQL_C_TYPE_DATE, SQL_TYPE_DATE, &day},
+                      {SQL_C_TYPE_TIME, SQL_TYPE_TIME, &at},
+                      {SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, &stamp}};
+    for (SQLUSMALLINT i = 0; i < 4; ++i)
+        ASSERT_EQ(SQLBindParameter(statement, i + 1, SQL_PARAM_INPUT, parameters[i].valueType,
+                                   parameters[i].parameterType, 0, 0, parameters[i].value, 0, nullptr),
+                  SQL_SUCCESS)
+            << sqlState(SQL_HANDLE_STMT, statement);
+    ASSERT_EQ(SQLExecute(statement), SQL_SUCCESS) << sqlState(SQL_HANDLE_STMT, statement);
+    EXPECT_EQ(valueOnFile("SELECT Total || '|' || Day || '|' || At || '|' || Stamp FROM Items WHERE Code = 30"),
+              "5000000000|2026-01-05|08:05:09|2026-03-04 05:06:07");
+    ASSERT_EQ(execute("SELECT Total, Day, At, Stamp FROM Items WHERE Code = 30"), SQL_SUCCESS);
+    ASSERT_EQ(SQLFetch(statement), SQL_SUCCESS);
+    EXPECT_EQ(text(1), "5000000000");
+    EXPECT_EQ(text(2), "2026-01-05 00:00:00");
+    EXPECT_EQ(text(3), "1899-12-30 08:05:09");
+    EXPECT_EQ(text(4), "2026-03-04 05:06:07");
+
+    SQL_DATE_STRUCT february30{2026, 2, 30};
+    SQL_TIMESTAMP_STRUCT withFraction = stamp;
+    withFraction.fraction = 500;
+    EXPECT_EQ(insertOne("Day", SQL_C_TYPE_DATE, SQL_TYPE_DATE, &february30), "22007");
+    EXPECT_EQ(insertOne("Day", SQL_C_TYPE_TIMESTAMP, SQL_TYPE_DATE, &stamp), "22008");
+    EXPECT_EQ(insertOne("Stamp", SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, &withFraction), "22008");
+    EXPECT_EQ(insertOne("Total", SQL_C_TYPE_DATE, SQL_INTEGER, &day), "07006");
+    EXPECT_EQ(insertOne("Code", SQL_C_SBIGINT, SQL_SMALLINT, &total), "22003");
+}
+
 class DriverOdbc2Test : public DriverTest {};
 
 TEST_F(DriverOdbc2Test, ChangingNothingIsPlainSuccessForOdbc2Applications)
