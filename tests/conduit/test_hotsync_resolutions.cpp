@@ -2,11 +2,8 @@
 // their patient on a handheld, and whatever a side loses (a deletion undone, the older value of a
 // field both sides changed) is told in the log. The clerks work through the desktop program's own
 // patient routines; the handhelds sync with the hotsync program.
-#include "HotSyncProgram.h"
+#include "ClerkAndHotSync.h"
 
-#include "AppGlobals.h"
-#include "JetConnection.h"
-#include "PracticeDatabase.h"
 #include "SyncManager.h"
 #include "VNSQLPatients.h"
 
@@ -37,25 +34,15 @@ std::string stampText(const QDateTime& time)
     return time.toString("yyyy-MM-dd HH:mm:ss").toStdString();
 }
 
-class ResolutionsTest : public HotSyncProgramTest {
+class ResolutionsTest : public ClerkAndHotSyncTest {
 protected:
     void SetUp() override
     {
-        HotSyncProgramTest::SetUp();
-        registerConduit(VANTORA_BIN_DIR "/Velvix.dll");
-        std::string error;
-        Globals().DbConnection = jet::Connection::open(practicedb::connectionSettings(databasePath), error);
-        ASSERT_TRUE(Globals().DbConnection) << error;
+        ClerkAndHotSyncTest::SetUp();
         registerHandheld();
         firstHandheld = handheldFolder;
         secondHandheld = addHandheld("Second", "Dr Bo", 77);
         execute("INSERT INTO VXUSERS (PDTId, TerminalId, PDTOwner) VALUES (77, 2, 'Dr Bo')");
-    }
-
-    void TearDown() override
-    {
-        ResetGlobals();
-        HotSyncProgramTest::TearDown();
     }
 
     void hotSync(const std::string& folder)

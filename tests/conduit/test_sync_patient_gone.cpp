@@ -2,11 +2,8 @@
 // what the clerk then saves for him is refused, so nothing passes to the next patient given his
 // id. The HotSync is the hotsync program; the clerk's side runs through the desktop program's
 // own routines.
-#include "HotSyncProgram.h"
+#include "ClerkAndHotSync.h"
 
-#include "AppGlobals.h"
-#include "JetConnection.h"
-#include "PracticeDatabase.h"
 #include "VNSQLCharges.h"
 #include "VNSQLPatients.h"
 
@@ -18,23 +15,8 @@ namespace {
 const Patient kYarrow{25299, "YARROW, IDA", "1944-02-11", "YI-2", 1};
 const Patient kZeller{25300, "ZELLER, OTTO", "1938-11-20", "ZO-9", 1};
 
-class PatientGoneTest : public HotSyncProgramTest {
+class PatientGoneTest : public ClerkAndHotSyncTest {
 protected:
-    void SetUp() override
-    {
-        HotSyncProgramTest::SetUp();
-        registerConduit(VANTORA_BIN_DIR "/Velvix.dll");
-        std::string error;
-        Globals().DbConnection = jet::Connection::open(practicedb::connectionSettings(databasePath), error);
-        ASSERT_TRUE(Globals().DbConnection) << error;
-    }
-
-    void TearDown() override
-    {
-        ResetGlobals();
-        HotSyncProgramTest::TearDown();
-    }
-
     void hotSync()
     {
         const ProgramRun run = runHotSync({"VLVX", handheldFolder});

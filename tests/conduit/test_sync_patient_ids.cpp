@@ -3,11 +3,8 @@
 // the desktop no longer knows never takes the place of the desktop's patient of its id. The
 // desktop side runs through the desktop program's own routines; restores are the database file
 // copied back, as a clerk does.
-#include "HotSyncProgram.h"
+#include "ClerkAndHotSync.h"
 
-#include "AppGlobals.h"
-#include "JetConnection.h"
-#include "PracticeDatabase.h"
 #include "SyncManager.h"
 #include "VNSQLCharges.h"
 #include "VNSQLPatients.h"
@@ -23,28 +20,13 @@ const std::string kSynchronisedStamp = "#2026-12-01 08:00:00#";
 const Patient kHartigan{25298, "HARTIGAN, AMBROSE", "1940-05-06", "HA-1", 1};
 const Patient kQuill{25299, "QUILL, OTTO", "1938-11-20", "QO-9", 3, 2, 5, 1};
 
-class PatientIdsTest : public HotSyncProgramTest {
+class PatientIdsTest : public ClerkAndHotSyncTest {
 protected:
     void SetUp() override
     {
-        HotSyncProgramTest::SetUp();
-        registerConduit(VANTORA_BIN_DIR "/Velvix.dll");
-        openClerksDesktop();
+        ClerkAndHotSyncTest::SetUp();
         firstHandheld = handheldFolder;
         secondHandheld = addHandheld("Second", "Dr Bo", 77);
-    }
-
-    void TearDown() override
-    {
-        ResetGlobals();
-        SyncTest::TearDown();
-    }
-
-    void openClerksDesktop()
-    {
-        std::string error;
-        Globals().DbConnection = jet::Connection::open(practicedb::connectionSettings(databasePath), error);
-        ASSERT_TRUE(Globals().DbConnection) << error;
     }
 
     // The clerk closes the desktop program while the file is copied.

@@ -10,12 +10,10 @@
 // a seed: VANTORA_SOAK_SEED and VANTORA_SOAK_ROUNDS run another one, or a longer soak. Where the
 // clerk's saves fall among a running HotSync's steps is the machine's: the invariants hold for any.
 // VANTORA_SOAK_SERIAL=1 keeps her saves until each HotSync has ended, so that a seed repeats its run.
-#include "HotSyncProgram.h"
+#include "ClerkAndHotSync.h"
 
-#include "AppGlobals.h"
 #include "FieldConversion.h"
 #include "Messages.h"
-#include "PracticeDatabase.h"
 #include "SyncManager.h"
 #include "VNSQLCharges.h"
 #include "VNSQLPatients.h"
@@ -162,15 +160,11 @@ std::string cell(const jet::Value& value)
     return jet::isNull(value) ? "" : std::get<std::string>(value);
 }
 
-class SoakTest : public HotSyncProgramTest {
+class SoakTest : public ClerkAndHotSyncTest {
 protected:
     void SetUp() override
     {
-        HotSyncProgramTest::SetUp();
-        registerConduit(VANTORA_BIN_DIR "/Velvix.dll");
-        std::string error;
-        Globals().DbConnection = jet::Connection::open(practicedb::connectionSettings(databasePath), error);
-        ASSERT_TRUE(Globals().DbConnection) << error;
+        ClerkAndHotSyncTest::SetUp();
         first = {"A", handheldFolder, kUserId};
         second = {"B", addHandheld("Second", "Dr Bo", 77), 77};
         random.seed(seed);
@@ -183,8 +177,7 @@ protected:
     void TearDown() override
     {
         SetMessageHandler(nullptr);
-        ResetGlobals();
-        HotSyncProgramTest::TearDown();
+        ClerkAndHotSyncTest::TearDown();
     }
 
     int pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(random); }
