@@ -155,6 +155,14 @@ int ReadAllPalmRecords(SyncTableDescription& table)
     return 0;
 }
 
+void ConvertDesktopValues(SyncTableDescription& table, std::vector<std::uint8_t>& record)
+{
+    const HandheldLayout& layout = ReadTableLayout(table);
+    for (SyncFieldDescription& field : table.fields)
+        if (field.descriptorIndex >= 0 && static_cast<std::size_t>(field.descriptorIndex) < layout.fields.size())
+            ConvertField(ConversionMode::TextToRecord, record, field.value, layout.fields[field.descriptorIndex]);
+}
+
 int WriteRecordToPalm(SyncTableDescription& table, std::uint32_t& recordId, std::vector<std::uint8_t>& record)
 {
     const HandheldLayout& layout = ReadTableLayout(table);
@@ -168,9 +176,7 @@ int WriteRecordToPalm(SyncTableDescription& table, std::uint32_t& recordId, std:
         std::fill(record.begin(), record.begin() + kHandheldTimeStampSize, 0);
     else
         stampRecord(table.desktopStamp, record);
-    for (SyncFieldDescription& field : table.fields)
-        if (field.descriptorIndex >= 0 && static_cast<std::size_t>(field.descriptorIndex) < layout.fields.size())
-            ConvertField(ConversionMode::TextToRecord, record, field.value, layout.fields[field.descriptorIndex]);
+    ConvertDesktopValues(table, record);
 
     SyncRecordInfo info{};
     info.dbHandle = table.handheldHandle;

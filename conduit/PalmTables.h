@@ -29,6 +29,9 @@ int ReadModifiedPalmRecords(SyncTableDescription& table);
 // Appends every held record to the table's record list, status 0. Always 0.
 int ReadAllPalmRecords(SyncTableDescription& table);
 
+// Converts every field's value text (the desktop row fetched last) into the record, which holds
+// the table's layout; its stamp is left as it is.
+void ConvertDesktopValues(SyncTableDescription& table, std::vector<std::uint8_t>& record);
 // Stamps the record from the table's desktop stamp, converts every field's value text into it
 // and writes it under recordId (0: a new record, whose id comes back). 0 on success; 1 on failure.
 int WriteRecordToPalm(SyncTableDescription& table, std::uint32_t& recordId, std::vector<std::uint8_t>& record);

@@ -24,6 +24,19 @@ std::string valueTheDesktopCannotHold(const SyncFieldDescription& field, const H
     return {};
 }
 
+// The fields of the record that keep names as "<column> = <literal>", joined by the separator.
+template <typename Keep>
+std::string fieldsText(const SyncTableDescription& table, const std::vector<std::uint8_t>& bytes,
+                       const std::string& separator, Keep keep)
+{
+    std::string text;
+    for (const SyncFieldDescription& field : table.fields)
+        if (keep(field))
+            text += (text.empty() ? "" : separator) + field.desktopColumn + " = " +
+                    FieldLiteral(ReadTableLayout(table), field, bytes);
+    return text;
+}
+
 }  // namespace
 
 void RefuseHandheldRecords(const SyncRun& run, std::size_t records, const std::string& text)
@@ -48,12 +61,12 @@ std::size_t RecordsNotApplied(const SyncRun& run)
 
 std::string KeyText(const SyncTableDescription& table, std::vector<std::uint8_t> bytes)
 {
-    std::string text;
-    for (const SyncFieldDescription& field : table.fields)
-        if (IsKeyField(field))
-            text += (text.empty() ? "" : " AND ") + field.desktopColumn + " = " +
-                    FieldLiteral(ReadTableLayout(table), field, bytes);
-    return text;
+    return fieldsText(table, bytes, " AND ", IsKeyField);
+}
+
+std::string ValuesText(const SyncTableDescription& table, const std::vector<std::uint8_t>& bytes)
+{
+    return fieldsText(table, bytes, ", ", [](const SyncFieldDescription&) { return true; });
 }
 
 std::string RecordName(const SyncTableDescription& table, const PalmRecordEntry& entry)

@@ -48,3 +48,11 @@ std::string FieldConflictText(const SyncTableDescription& table, const PalmRecor
     return rowName(table, entry) + ": both sides changed " + field.desktopColumn + "; " +
            (handheldNewer ? handheld + " won over " + desktop : desktop + " won over " + handheld);
 }
+
+std::string SubRowReplacedText(const SyncTableDescription& parent, const PalmRecordEntry& entry,
+                               const SyncTableDescription& sub, const std::string& rowValues)
+{
+    return sub.readTable + " row (" + rowValues + ") of " + rowName(parent, entry) +
+           " left the desktop: the handheld's newer change of record " + std::to_string(entry.recordId) + " (" +
+           HandheldStampText(entry.bytes) + ") replaced its history";
+}

@@ -1,6 +1,7 @@
 #pragma once
 // The log lines that tell what one side lost when the HotSync settled a change both sides made:
-// a deletion undone by the other side's later change, or a field both changed.
+// a deletion undone by the other side's later change, a field both changed, or sub-rows the
+// other side's newer record replaced.
 #include "SyncRun.h"
 
 #include <string>
@@ -23,3 +24,8 @@ void LogRowBroughtBack(const SyncRun& run, const SyncTableDescription& table, co
 // value replaces the other's. field.value holds the desktop's value.
 std::string FieldConflictText(const SyncTableDescription& table, const PalmRecordEntry& entry,
                               const SyncFieldDescription& field, bool handheldNewer);
+
+// The handheld's newer change of the parent record replaced the record's desktop sub-rows; this
+// one, whose values ValuesText gives, the handheld did not hold.
+std::string SubRowReplacedText(const SyncTableDescription& parent, const PalmRecordEntry& entry,
+                               const SyncTableDescription& sub, const std::string& rowValues);

@@ -9,10 +9,12 @@
 #include "PalmRecordEdits.h"
 #include "PalmTables.h"
 #include "RecordRefusals.h"
+#include "ResolutionLog.h"
 #include "SyncManager.h"
 #include "SyncStatus.h"
 #include "TableDescription.h"
 
+#include <functional>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -83,9 +85,11 @@ bool readSubRow(SQLHSTMT statement, SyncTableDescription& sub)
     return true;
 }
 
-// Writes every desktop sub-row of the parent record to the handheld as a new record.
-void sendDesktopSubRows(const SyncRun& run, const SyncTableDescription& parent,
-                        const std::vector<std::uint8_t>& parentRecord, SyncTableDescription& sub)
+// Calls onRow for every desktop sub-row of the parent record, read into the sub-table's value
+// texts, with a new record of the sub-table's defaults; a row that cannot be read is skipped.
+void forEachDesktopSubRow(const SyncRun& run, const SyncTableDescription& parent,
+                          const std::vector<std::uint8_t>& parentRecord, SyncTableDescription& sub,
+                          const std::function<void(std::vector<std::uint8_t>& record)>& onRow)
 {
     SQLHSTMT statement = SQL_NULL_HSTMT;
     if (SolicitaFilasSubTablaPC(*run.connection, parent, parentRecord, sub, statement) != 0) {
@@ -98,11 +102,37 @@ void sendDesktopSubRows(const SyncRun& run, const SyncTableDescription& parent,
             continue;
         std::vector<std::uint8_t> record;
         SetRecordDefaults(layout, record);
+        onRow(record);
+    }
+    CloseQuery(*run.connection, statement);
+}
+
+// Writes every desktop sub-row of the parent record to the handheld as a new record.
+void sendDesktopSubRows(const SyncRun& run, const SyncTableDescription& parent,
+                        const std::vector<std::uint8_t>& parentRecord, SyncTableDescription& sub)
+{
+    forEachDesktopSubRow(run, parent, parentRecord, sub, [&sub](std::vector<std::uint8_t>& record) {
         std::uint32_t recordId = 0;
         if (WriteDesktopRowToPalm(sub, recordId, record) != 0)
             ConduitLog("Update from PC Failed");
-    }
-    CloseQuery(*run.connection, statement);
+    });
+}
+
+// The handheld's newer change of the parent replaces its desktop sub-rows by the handheld's
+// records of it: a row the handheld does not hold leaves the desktop with no other trace, so the
+// log names it. One it holds marked deleted, the handheld deleted itself.
+void logDesktopSubRowsReplaced(const SyncRun& run, const SyncTableDescription& parent, const PalmRecordEntry& entry,
+                               SyncTableDescription& sub, const std::vector<std::size_t>& handheldRecords)
+{
+    std::set<std::string> heldRows;
+    for (std::size_t index : handheldRecords)
+        heldRows.insert(ValuesText(sub, sub.records[index].bytes));
+    forEachDesktopSubRow(run, parent, entry.bytes, sub, [&](std::vector<std::uint8_t>& record) {
+        ConvertDesktopValues(sub, record);
+        const std::string values = ValuesText(sub, record);
+        if (heldRows.count(values) == 0)
+            ConduitLog(SubRowReplacedText(parent, entry, sub, values));
+    });
 }
 
 // The sub-records of a parent that the run gave an id of its own take it too.
@@ -133,26 +163,29 @@ std::string followParent(const SyncRun& run, SyncTableDescription& parent, const
                          SyncTableDescription& sub, const RecordsByKey& subRecords)
 {
     const bool changedOnHandheld = entry.status == kStatusInsertedOnDesktop || entry.status == kStatusUpdatedOnDesktop;
+    const auto ofParent = subRecords.find(ParentKey(parent, entry.bytes));
+    static const std::vector<std::size_t> none;
+    const std::vector<std::size_t>& handheldRecords = ofParent != subRecords.end() ? ofParent->second : none;
+    // A row the desktop did not have until now holds no sub-rows there to lose.
+    if (entry.status == kStatusUpdatedOnDesktop)
+        logDesktopSubRowsReplaced(run, parent, entry, sub, handheldRecords);
     if (changedOnHandheld || entry.status == kStatusDeletedOnDesktop) {
         if (EliminaFilasSubTablaPC(*run.connection, parent, entry.bytes, sub) != 0)
             ConduitLog("Delete Failed");
     }
-    const auto ofParent = subRecords.find(ParentKey(parent, entry.bytes));
-    if (ofParent != subRecords.end()) {
-        for (std::size_t index : ofParent->second) {
-            PalmRecordEntry& record = sub.records[index];
-            if (changedOnHandheld && !record.deleted) {
-                if (RefuseShortRecord(run, sub, record) || RefuseValuesTheDesktopCannotHold(run, sub, record))
-                    continue;
-                if (InsertPCRow(run, sub, record) != 0) {
-                    ConduitLog("Insert Failed");
-                    RefuseHandheldRecord(run, sub, record, "the failure above kept it out");
-                } else {
-                    WriteBackPalmRecord(sub, record);
-                }
+    for (std::size_t index : handheldRecords) {
+        PalmRecordEntry& record = sub.records[index];
+        if (changedOnHandheld && !record.deleted) {
+            if (RefuseShortRecord(run, sub, record) || RefuseValuesTheDesktopCannotHold(run, sub, record))
+                continue;
+            if (InsertPCRow(run, sub, record) != 0) {
+                ConduitLog("Insert Failed");
+                RefuseHandheldRecord(run, sub, record, "the failure above kept it out");
             } else {
-                DeletePalmRecord(sub, record.recordId);
+                WriteBackPalmRecord(sub, record);
             }
+        } else {
+            DeletePalmRecord(sub, record.recordId);
         }
     }
     if (entry.status == kStatusNewFromDesktop || entry.status == kStatusOverwrittenFromDesktop)

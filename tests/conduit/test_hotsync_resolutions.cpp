@@ -182,4 +182,30 @@ TEST_F(ResolutionsTest, APatientBroughtBackAndTheValueThatLostAConflictAreLogged
         << logText();
 }
 
+TEST_F(ResolutionsTest, AHistoryItemTheHandheldsNewerChangeReplacedIsLogged)
+{
+    insertDesktopPatient(kTessa, kSynchronisedStamp);
+    execute("INSERT INTO PatientHistory (PatientId, SicknessCode, SicknessTypeCode) VALUES (25001, 1, 1)");
+    hotSync(firstHandheld);
+
+    // A clerk adds an item to Tessa's history; the doctor renames her on a handheld whose clock
+    // runs 8 minutes ahead, which holds only the item both sides had.
+    clerkSaves(kTessa, kTessa.names, {{7, 1, false}});
+    const QDateTime handheldClock = QDateTime::currentDateTime().addSecs(8 * 60);
+    changeOnHandheld(25001, "names", "TWICE, TESSA ANN", recordStamp(handheldClock));
+
+    hotSync(firstHandheld);
+    EXPECT_EQ(desktopHistory(25001), "1;");
+    const std::string lost = "PatientHistory row (PatientId = 25001, SicknessCode = 7, SicknessTypeCode = 1) of "
+                             "Patient PatientId = 25001 left the desktop: the handheld's newer change of record " +
+                             std::to_string(handheldPatient(25001).uniqueId) + " (" + stampText(handheldClock) +
+                             ") replaced its history";
+    EXPECT_TRUE(logged(lost)) << logText();
+    const std::string log = logText();
+    EXPECT_EQ(log.find(" left the desktop: "), log.rfind(" left the desktop: ")) << log;
+
+    hotSync(firstHandheld);
+    EXPECT_EQ(logText().find(" left the desktop: ", log.size()), std::string::npos) << logText().substr(log.size());
+}
+
 }  // namespace
