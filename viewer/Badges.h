@@ -40,6 +40,9 @@ struct ViewVariableRecord {
     QString value;
 };
 
+// A view file's lengths are twips, 1440 to the inch.
+inline constexpr int kTwipsPerInch = 1440;
+
 // Document state. Every array starts with an empty element 0; records are numbered from 1.
 extern std::int16_t PageWidth;   // twips; kept from one load to the next unless a header is read
 extern std::int16_t PageHeight;  // twips

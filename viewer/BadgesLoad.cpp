@@ -28,7 +28,6 @@ QString LoadProblem;
 namespace {
 
 constexpr char kFormatTag[] = "LORIMAND10";
-constexpr int kTwipsPerInch = 1440;
 
 // View files are written in the Windows-1252 code page; most lines are plain ASCII.
 QString FromWindows1252(std::string_view bytes) {

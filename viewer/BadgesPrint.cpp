@@ -18,13 +18,11 @@ QString PrintProblem;
 
 namespace {
 
-constexpr double kTwipsPerInch = 1440.0;
-
 // The sheet takes the size and orientation of the page the document was laid out on, whatever
 // the printer's own paper.
 void setDocumentPage(QPrinter& printer) {
-    const double width = PageWidth / kTwipsPerInch;
-    const double height = PageHeight / kTwipsPerInch;
+    const double width = PageWidth / double(kTwipsPerInch);
+    const double height = PageHeight / double(kTwipsPerInch);
     printer.setPageSize(QPageSize(QSizeF(std::min(width, height), std::max(width, height)), QPageSize::Inch));
     printer.setPageOrientation(height < width ? QPageLayout::Landscape : QPageLayout::Portrait);
 }
@@ -63,7 +61,7 @@ void PrintPages(QPrinter& printer, QImage& picture, int fromPage, int toPage, in
     if (!PrintProblem.isEmpty()) return;
     QPainter surface;
     if (!surface.begin(&printer)) return;
-    surface.scale(printer.logicalDpiX() / kTwipsPerInch, printer.logicalDpiY() / kTwipsPerInch);
+    surface.scale(printer.logicalDpiX() / double(kTwipsPerInch), printer.logicalDpiY() / double(kTwipsPerInch));
     for (int run = 0; run < runs; ++run) {
         for (int page = fromPage; page <= toPage; ++page) {
             if (run > 0 || page > fromPage) printer.newPage();

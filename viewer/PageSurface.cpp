@@ -6,7 +6,6 @@
 
 namespace {
 const QColor kBackground(224, 224, 224);
-constexpr double kTwipsPerInch = 1440.0;
 }  // namespace
 
 PageSurface::PageSurface(const QSize& size, QWidget* parent)
@@ -15,7 +14,7 @@ PageSurface::PageSurface(const QSize& size, QWidget* parent)
     canvas_.fill(kBackground);
 }
 
-double PageSurface::twipsPerPixel() const { return kTwipsPerInch / logicalDpiX(); }
+double PageSurface::twipsPerPixel() const { return double(Badges::kTwipsPerInch) / logicalDpiX(); }
 
 void PageSurface::drawCurrentPage(QImage& picture) {
     QPainter painter(&canvas_);
