@@ -104,13 +104,6 @@ DateTimeParts dateTimeParts(const std::string& text)
     return parts;
 }
 
-std::string formatted(const char* format, int a, int b, int c, int d = 0, int e = 0, int f = 0)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, format, a, b, c, d, e, f);
-    return text;
-}
-
 std::string storedText(const std::uint8_t* field, std::size_t length)
 {
     return std::string(field, std::find(field, field + length, 0));
@@ -120,10 +113,9 @@ std::string storedText(const std::uint8_t* field, std::size_t length)
 // field, as the field's literal has it.
 double sixDecimals(double value)
 {
-    char text[400];  // the largest double has 309 digits before the point
-    const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 6);
+    const std::string literal = LiteralOf(value);
     double rounded = value;  // infinities and NaN stay as they are
-    std::from_chars(text, written.ptr, rounded);
+    std::from_chars(literal.data(), literal.data() + literal.size(), rounded);
     return rounded;
 }
 
@@ -373,8 +365,8 @@ std::string ImpossibleDateOrTime(const HandheldFieldDescriptor& descriptor, cons
                                                   parts.second);
     if (possible)
         return {};
-    const std::string date = formatted("%04d-%02d-%02d", parts.year, parts.month, parts.day);
-    const std::string time = formatted("%02d:%02d:%02d", parts.hour, parts.minute, parts.second);
+    const std::string date = DateText({parts.year, parts.month, parts.day});
+    const std::string time = TimeText({parts.hour, parts.minute, parts.second});
     return descriptor.type == kFieldDate ? date : descriptor.type == kFieldTime ? time : date + " " + time;
 }
 

@@ -6,10 +6,11 @@
 
 namespace {
 
-std::string formatted(const char* format, int a, int b, int c, int d = 0, int e = 0, int f = 0)
+// "y-m-d", as the date literals of the conduit's statements have always written it.
+std::string unpaddedDate(const DateValue& date)
 {
-    char text[96];
-    std::snprintf(text, sizeof text, format, a, b, c, d, e, f);
+    char text[48];
+    std::snprintf(text, sizeof text, "%d-%d-%d", date.year, date.month, date.day);
     return text;
 }
 
@@ -40,36 +41,39 @@ std::string moneyLiteral(std::int32_t cents)
     return text;
 }
 
-std::string dateTimeLiteral(const char* format, const DateValue& date, const TimeValue& time)
-{
-    return formatted(format, date.year, date.month, date.day, time.hour, time.minute, time.second);
-}
-
 struct Literal {
     std::string operator()(std::monostate) const { return "NULL"; }
     std::string operator()(std::int64_t number) const { return std::to_string(number); }
     std::string operator()(double number) const { return doubleLiteral(number); }
     std::string operator()(const MoneyValue& money) const { return moneyLiteral(money.cents); }
-    std::string operator()(const DateValue& date) const
-    {
-        return formatted("#%d-%d-%d#", date.year, date.month, date.day);
-    }
-    std::string operator()(const TimeValue& time) const
-    {
-        return formatted("#%02d:%02d:%02d#", time.hour, time.minute, time.second);
-    }
+    std::string operator()(const DateValue& date) const { return "#" + unpaddedDate(date) + "#"; }
+    std::string operator()(const TimeValue& time) const { return "#" + TimeText(time) + "#"; }
     std::string operator()(const DateTimeValue& value) const
     {
-        return dateTimeLiteral("#%d-%d-%d %02d:%02d:%02d#", value.date, value.time);
+        return "#" + unpaddedDate(value.date) + " " + TimeText(value.time) + "#";
     }
     std::string operator()(const StampValue& stamp) const
     {
-        return dateTimeLiteral("#%02d-%02d-%02d %02d:%02d:%02d#", stamp.date, stamp.time);
+        return "#" + DateText(stamp.date) + " " + TimeText(stamp.time) + "#";
     }
     std::string operator()(const std::string& text) const { return textLiteral(text); }
 };
 
 }  // namespace
+
+std::string DateText(const DateValue& date)
+{
+    char text[48];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
+    return text;
+}
+
+std::string TimeText(const TimeValue& time)
+{
+    char text[48];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", time.hour, time.minute, time.second);
+    return text;
+}
 
 std::string LiteralOf(const SqlValue& value)
 {

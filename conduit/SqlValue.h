@@ -38,6 +38,10 @@ using SqlValue =
                  std::string>;
 using SqlValues = std::vector<SqlValue>;
 
+// "YYYY-MM-DD" and "HH:MM:SS".
+std::string DateText(const DateValue& date);
+std::string TimeText(const TimeValue& time);
+
 // The value as the Jet literal the log shows: NULL, 'text' with each quote doubled, a whole
 // number, a double with six decimals, money with two, #y-m-d#, #hh:mm:ss#, #y-m-d hh:mm:ss#, and
 // a stamp as #yyyy-mm-dd hh:mm:ss#.
