@@ -10,9 +10,8 @@ struct SyncFieldDescription;
 struct SyncTableDescription;
 
 inline constexpr long kIdsPerTerminal = 1000;
-// The desktop's own ids run from here to the largest its 16-bit columns hold.
+// The desktop's own ids run from here to the largest its 16-bit columns hold (kLargestDesktopWord).
 inline constexpr long kFirstDesktopId = 25000;
-inline constexpr long kLastDesktopId = 32767;
 
 // The table's key field when it is its only one and a number: the id that ranges and new ids are
 // counted in. Null otherwise. The table's layout must have been read (OpenPalmTable).

@@ -54,7 +54,7 @@ std::string twoPatients(const SyncTableDescription& table, const PalmRecordEntry
            " are two patients (their " + identityColumns(table, " or ") + " differ)";
 }
 
-std::string keyOf(const SyncTableDescription& table, const SyncFieldDescription& key, PalmRecordEntry& entry)
+std::string keyOf(const SyncTableDescription& table, const SyncFieldDescription& key, const PalmRecordEntry& entry)
 {
     return FieldLiteral(ReadTableLayout(table), key, entry.bytes);
 }
@@ -63,7 +63,7 @@ std::string keyOf(const SyncTableDescription& table, const SyncFieldDescription&
 // was given (no mirror row of it names him); 0 for none. 0, or 1 when the desktop could not be
 // read (logged).
 int findSamePatient(const SyncRun& run, const SyncTableDescription& table, const SyncFieldDescription& key,
-                    PalmRecordEntry& entry, const std::set<long>& heldHere, long& id)
+                    const PalmRecordEntry& entry, const std::set<long>& heldHere, long& id)
 {
     id = 0;
     const std::vector<std::size_t> identity = IdentityFields(table);
@@ -111,11 +111,11 @@ int findSamePatient(const SyncRun& run, const SyncTableDescription& table, const
 int nextDesktopId(const SyncRun& run, const SyncTableDescription& table, const SyncFieldDescription& key,
                   const std::set<long>& heldHere, long& id)
 {
-    std::set<long> ids(heldHere.lower_bound(kFirstDesktopId), heldHere.upper_bound(kLastDesktopId));
-    if (ReadDesktopIds(run, table, key, kFirstDesktopId, kLastDesktopId, ids) != 0)
+    std::set<long> ids(heldHere.lower_bound(kFirstDesktopId), heldHere.upper_bound(kLargestDesktopWord));
+    if (ReadDesktopIds(run, table, key, kFirstDesktopId, kLargestDesktopWord, ids) != 0)
         return 1;
     id = ids.empty() ? kFirstDesktopId : *ids.rbegin() + 1;
-    if (id > kLastDesktopId)
+    if (id > kLargestDesktopWord)
         id = 0;
     return 0;
 }
@@ -165,7 +165,7 @@ int GiveRecordAnIdOfItsOwn(const SyncRun& run, SyncTableDescription& table, Palm
     return 0;
 }
 
-void LogDeletionOfAnotherPatientsKey(const SyncTableDescription& table, PalmRecordEntry& entry)
+void LogDeletionOfAnotherPatientsKey(const SyncTableDescription& table, const PalmRecordEntry& entry)
 {
     ConduitLog(twoPatients(table, entry, keyOf(table, *NumberedKey(table), entry)) +
                ": only the record was removed, and the desktop's patient stays");

@@ -23,4 +23,4 @@ int HoldsAnotherPatientsKey(const SyncRun& run, const SyncTableDescription& tabl
 int GiveRecordAnIdOfItsOwn(const SyncRun& run, SyncTableDescription& table, PalmRecordEntry& entry);
 
 // Logs that the handheld deleted such a record, which leaves the desktop's patient as it is.
-void LogDeletionOfAnotherPatientsKey(const SyncTableDescription& table, PalmRecordEntry& entry);
+void LogDeletionOfAnotherPatientsKey(const SyncTableDescription& table, const PalmRecordEntry& entry);

@@ -59,7 +59,7 @@ std::size_t RecordsNotApplied(const SyncRun& run)
     return records;
 }
 
-std::string KeyText(const SyncTableDescription& table, std::vector<std::uint8_t> bytes)
+std::string KeyText(const SyncTableDescription& table, const std::vector<std::uint8_t>& bytes)
 {
     return fieldsText(table, bytes, " AND ", IsKeyField);
 }

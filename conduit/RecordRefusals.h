@@ -21,7 +21,7 @@ void RefuseHandheldRecord(const SyncRun& run, const SyncTableDescription& table,
 std::size_t RecordsNotApplied(const SyncRun& run);
 
 // The record's key fields (K and A) as "<column> = <literal>", joined by " AND ".
-std::string KeyText(const SyncTableDescription& table, std::vector<std::uint8_t> bytes);
+std::string KeyText(const SyncTableDescription& table, const std::vector<std::uint8_t>& bytes);
 // All of the record's fields as "<column> = <literal>", joined by ", ".
 std::string ValuesText(const SyncTableDescription& table, const std::vector<std::uint8_t>& bytes);
 // "Palm record <id> of <database> (<key>)".

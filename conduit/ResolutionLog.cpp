@@ -41,8 +41,7 @@ void LogRowBroughtBack(const SyncRun& run, const SyncTableDescription& table, co
 std::string FieldConflictText(const SyncTableDescription& table, const PalmRecordEntry& entry,
                               const SyncFieldDescription& field, bool handheldNewer)
 {
-    std::vector<std::uint8_t> bytes = entry.bytes;
-    const std::string handheld = "the handheld's " + FieldLiteral(ReadTableLayout(table), field, bytes) + " (" +
+    const std::string handheld = "the handheld's " + FieldLiteral(ReadTableLayout(table), field, entry.bytes) + " (" +
                                  HandheldStampText(entry.bytes) + ")";
     const std::string desktop = "the desktop's '" + field.value + "' (" + desktopStampText(table) + ")";
     return rowName(table, entry) + ": both sides changed " + field.desktopColumn + "; " +
